@@ -1,0 +1,45 @@
+#include "bench_world.h"
+
+#include "sim/geometry.h"
+#include "sim/world.h"
+
+void build_max_load_world() {
+    world = WorldState{};
+    world.GameState = PLAYING;
+    world.player_index = 0;
+    world.last_actor = 100;
+    world.last_wall = 100;
+    world.portal = Rect{600, 200, 639, 280};
+
+    // Actors on a 10 x 10 grid (the player takes the first point), each
+    // heading its own way at speed 5, firing whenever it may.
+    int slot = 0;
+    for (int j = 0; j < 10; ++j) {
+        for (int i = 0; i < 10; ++i) {
+            Actor& a = world.actors[slot];
+            a = Actor{};
+            a.x = 40 + 60 * i;
+            a.y = 30 + 45 * j;
+            a.heading = (slot * 37) % 360;
+            a.speed = 5;
+            a.range = 150 + 10 * (slot % 8);
+            a.fire_request = 1;
+            set_actor_size(a, 10 + slot % 8);
+            ++slot;
+        }
+    }
+    Actor& last = world.actors[100];
+    last = world.actors[99];
+    last.x = 620;
+    last.y = 460;
+    set_actor_size(last, 8);
+
+    // Small walls between the grid points, and one long wall.
+    int w = 0;
+    for (int j = 0; j < 10; ++j) {
+        for (int i = 0; i < 10; ++i) {
+            world.walls[w++] = Rect{70 + 60 * i, 50 + 45 * j, 76 + 60 * i, 56 + 45 * j};
+        }
+    }
+    world.walls[100] = Rect{5, 470, 600, 472};
+}

@@ -1,0 +1,30 @@
+# Debian packages the project needs, and a helper that installs the missing
+# ones. Sourced by the other scripts.
+
+# Building the game and its tools.
+BUILD_PACKAGES=(cmake ninja-build g++ libsdl2-dev)
+# Building and running the tests and benchmarks.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev)
+
+# ensure_packages PKG...: installs what is missing with apt-get when run as
+# root; otherwise prints the one line to run and stops the script.
+ensure_packages() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing: ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        apt-get install -y -qq "${missing[@]}"
+    else
+        echo "Some packages are missing. Run this, then try again:"
+        echo "  sudo apt-get install -y ${missing[*]}"
+        exit 1
+    fi
+}

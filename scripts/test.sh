@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the project and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+
+cmake --preset release
+cmake --build --preset release
+ctest --preset release

@@ -1,0 +1,7 @@
+#include "shell/globals.h"
+
+#include "sim/world.h"
+
+LogFile* game_log = nullptr;
+int32_t quit_requested = 0;
+int32_t tick_resolution_ms = TICK_PERIOD_MS - 5;

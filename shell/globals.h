@@ -1,0 +1,17 @@
+// Globals of the game shell that other subsystems read or write.
+#pragma once
+
+#include <cstdint>
+
+struct LogFile;
+
+// Created first at start-up, destroyed last; null when there is no log
+// (writers then skip their line).
+extern LogFile* game_log;
+
+// Set once the window procedure has asked the window to close; from then on
+// no frame is drawn. Never reset.
+extern int32_t quit_requested;
+
+// Timer resolution handed to the periodic timer: the tick period minus 5.
+extern int32_t tick_resolution_ms;

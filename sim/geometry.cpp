@@ -1,0 +1,162 @@
+#include "sim/geometry.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Products of two 32-bit differences need more than 64 bits in the worst case.
+__extension__ typedef __int128 wide_int;
+
+constexpr double PI = 3.141592653589793;
+
+int32_t region_code(int32_t x, int32_t y, const Rect& rect) {
+    const int32_t x_code = x < rect.left ? 2 : (x > rect.right ? 1 : 0);
+    const int32_t y_code = y < rect.top ? 2 : (y > rect.bottom ? 1 : 0);
+    return x_code * 4 + y_code;
+}
+
+// The four cuts of clip_segment, each from the end (X, Y) as passed in.
+void cut_below(int32_t x0, int32_t y0, const Rect& r, int32_t X, int32_t Y, int32_t& x1, int32_t& y1) {
+    y1 = r.bottom;
+    x1 = static_cast<int32_t>(x0 + wide_int{X - wide_int{x0}} * (r.bottom - wide_int{y0}) / (Y - wide_int{y0}));
+}
+
+void cut_above(int32_t x0, int32_t y0, const Rect& r, int32_t X, int32_t Y, int32_t& x1, int32_t& y1) {
+    y1 = r.top;
+    x1 = static_cast<int32_t>(x0 + wide_int{X - wide_int{x0}} * (y0 - wide_int{r.top}) / (y0 - wide_int{Y}));
+}
+
+void cut_right(int32_t x0, int32_t y0, const Rect& r, int32_t X, int32_t Y, int32_t& x1, int32_t& y1) {
+    x1 = r.right;
+    y1 = static_cast<int32_t>(y0 - wide_int{y0 - wide_int{Y}} * (r.right - wide_int{x0}) / (X - wide_int{x0}));
+}
+
+void cut_left(int32_t x0, int32_t y0, const Rect& r, int32_t X, int32_t Y, int32_t& x1, int32_t& y1) {
+    x1 = r.left;
+    y1 = static_cast<int32_t>(y0 - wide_int{y0 - wide_int{Y}} * (x0 - wide_int{r.left}) / (x0 - wide_int{X}));
+}
+
+}  // namespace
+
+int32_t trunc_to_i32(double value) {
+    if (!(value == value)) return 0;  // NaN
+    if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+void set_actor_size(Actor& actor, int32_t n) {
+    actor.size = static_cast<uint32_t>(n);
+    actor.diag = trunc_to_i32(std::floor(std::sqrt(2.0) * n * 0.5));
+}
+
+int32_t clip_segment(int32_t x0, int32_t y0, Rect rect, int32_t& x1, int32_t& y1) {
+    const int32_t start_code = region_code(x0, y0, rect);
+    if (start_code != 0) return CLIP_START_OUTSIDE + start_code;
+    const int32_t end_code = region_code(x1, y1, rect);
+    if (end_code == 0) return CLIP_INSIDE;
+
+    // The start is inside and the end outside, so no divisor below is zero.
+    const int32_t X = x1;
+    const int32_t Y = y1;
+    switch (end_code) {
+        case 1: cut_below(x0, y0, rect, X, Y, x1, y1); break;
+        case 2: cut_above(x0, y0, rect, X, Y, x1, y1); break;
+        case 4: cut_right(x0, y0, rect, X, Y, x1, y1); break;
+        case 8: cut_left(x0, y0, rect, X, Y, x1, y1); break;
+        case 5:
+            cut_below(x0, y0, rect, X, Y, x1, y1);
+            if (x1 > rect.right) cut_right(x0, y0, rect, X, Y, x1, y1);
+            break;
+        case 6:
+            cut_above(x0, y0, rect, X, Y, x1, y1);
+            if (x1 > rect.right) cut_right(x0, y0, rect, X, Y, x1, y1);
+            break;
+        case 9:
+            cut_below(x0, y0, rect, X, Y, x1, y1);
+            if (x1 < rect.left) cut_left(x0, y0, rect, X, Y, x1, y1);
+            break;
+        case 10:
+            cut_above(x0, y0, rect, X, Y, x1, y1);
+            if (x1 < rect.left) cut_left(x0, y0, rect, X, Y, x1, y1);
+            break;
+        default: return 5;
+    }
+    return CLIP_MOVED;
+}
+
+int32_t intersect_segments(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                           int32_t x3, int32_t y3, int32_t x4, int32_t y4,
+                           int32_t& ix, int32_t& iy) {
+    const wide_int den = wide_int{x1 - wide_int{x2}} * (y4 - wide_int{y3}) -
+                         wide_int{y1 - wide_int{y2}} * (x4 - wide_int{x3});
+    if (den == 0) return SEGMENTS_PARALLEL;
+    const wide_int tn = wide_int{x1 - wide_int{x3}} * (y4 - wide_int{y3}) -
+                        wide_int{y1 - wide_int{y3}} * (x4 - wide_int{x3});
+    const wide_int un = wide_int{x1 - wide_int{x2}} * (y1 - wide_int{y3}) -
+                        wide_int{y1 - wide_int{y2}} * (x1 - wide_int{x3});
+    const float t = static_cast<float>(static_cast<double>(tn) / static_cast<double>(den));
+    const float u = static_cast<float>(static_cast<double>(un) / static_cast<double>(den));
+    if (t < 0.0f || t > 1.0f || u < 0.0f || u > 1.0f) return SEGMENTS_MISS;
+    ix = trunc_to_i32(x1 + (static_cast<double>(x2) - x1) * static_cast<double>(t));
+    iy = trunc_to_i32(y1 + (static_cast<double>(y2) - y1) * static_cast<double>(t));
+    return SEGMENTS_MEET;
+}
+
+int32_t heading_towards(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
+    // From minus to: the angle is measured back from B's side.
+    const double dx = static_cast<double>(ax) - bx;
+    const double dy = static_cast<double>(ay) - by;
+    if (dy == 0.0) {
+        if (dx > 0.0) return 270;
+        if (dx < 0.0) return 90;
+        return 0;
+    }
+    const double d = std::atan(dx / dy) * 180.0 / PI;
+    if (dy < 0.0) return static_cast<int32_t>(std::floor(180.0 - d));
+    if (dx <= 0.0) return static_cast<int32_t>(std::floor(-d));
+    return static_cast<int32_t>(std::floor(360.0 - d));
+}
+
+int32_t relative_bearing(int32_t x0, int32_t y0, int32_t tx, int32_t ty, int32_t heading,
+                         int32_t& out) {
+    const int32_t back = heading_towards(tx, ty, x0, y0);
+    int64_t v = 540 - int64_t{back} + heading;
+    // The same result as subtracting (adding) 360 while above 180 (below
+    // -180), without looping for headings far outside a turn.
+    if (v > 180) v -= 360 * ((v - 180 + 359) / 360);
+    if (v < -180) v += 360 * ((-180 - v + 359) / 360);
+    out = static_cast<int32_t>(v);
+    return 0;
+}
+
+bool boxes_clearly_apart(Rect a, Rect b) {
+    // Near the ends of a segment the rounded t and u can accept a meeting a
+    // fraction of a pixel beyond the true end: 6e-8 of a length below 3e6.
+    constexpr int32_t MODERATE = 1 << 20;
+    for (int32_t v : {a.left, a.top, a.right, a.bottom, b.left, b.top, b.right, b.bottom}) {
+        if (v > MODERATE || v < -MODERATE) return false;
+    }
+    const auto lo = [](int32_t p, int32_t q) { return p < q ? p : q; };
+    const auto hi = [](int32_t p, int32_t q) { return p < q ? q : p; };
+    return hi(a.left, a.right) + 1 < lo(b.left, b.right) ||
+           hi(b.left, b.right) + 1 < lo(a.left, a.right) ||
+           hi(a.top, a.bottom) + 1 < lo(b.top, b.bottom) ||
+           hi(b.top, b.bottom) + 1 < lo(a.top, a.bottom);
+}
+
+void actor_octagon(int32_t x, int32_t y, uint32_t size, int32_t diag, Point corners[8]) {
+    const int64_t s = size;
+    const auto at = [](int64_t px, int64_t py) {
+        return Point{static_cast<int32_t>(px), static_cast<int32_t>(py)};
+    };
+    corners[0] = at(x, y - s);
+    corners[1] = at(int64_t{x} + diag, int64_t{y} - diag);
+    corners[2] = at(x + s, y);
+    corners[3] = at(int64_t{x} + diag, int64_t{y} + diag);
+    corners[4] = at(x, y + s);
+    corners[5] = at(int64_t{x} - diag, int64_t{y} + diag);
+    corners[6] = at(x - s, y);
+    corners[7] = at(int64_t{x} - diag, int64_t{y} - diag);
+}

@@ -1,0 +1,4 @@
+#include "sim/shots.h"
+
+// Shots come with the fight; until then nobody fires.
+void RunShotPhase() {}

@@ -1,0 +1,233 @@
+#include "sim/tick.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "shell/globals.h"
+#include "shell/log.h"
+#include "sim/aiming.h"
+#include "sim/geometry.h"
+#include "sim/shots.h"
+#include "sim/world.h"
+
+namespace {
+
+bool inside(const Rect& r, int64_t x, int64_t y) {
+    return r.left <= x && x <= r.right && r.top <= y && y <= r.bottom;
+}
+
+// Destroyed actors leave the table: the last live record moves into the
+// slot and player_index follows the player. A record moved in is examined
+// again only in the next tick.
+void remove_destroyed_actors() {
+    for (int32_t d = 0; d <= world.last_actor; ++d) {
+        if (world.actors[d].size >= 7) continue;
+        world.actors[d] = world.actors[world.last_actor];
+        if (world.player_index == d) {
+            world.GameState = DESTROYED;
+            world.resume_state = DESTROYED;
+            world.buttons[CONTINUE_BUTTON].disabled = 1;
+        }
+        if (world.player_index == world.last_actor) world.player_index = d;
+        world.last_actor -= 1;
+    }
+}
+
+// One row of the movement-key table: speed, angle offset from the heading in
+// degrees, and whether the move goes backwards along that angle.
+struct KeyMove {
+    bool moves;
+    uint32_t speed;
+    int32_t offset;
+    bool backward;
+};
+
+KeyMove key_move(int32_t move_keys) {
+    switch (move_keys) {
+        case 1: case 13: return {true, 10, 0, false};
+        case 2: case 14: return {true, 3, 0, true};
+        case 4: case 7: return {true, 5, 270, false};
+        case 8: case 11: return {true, 5, 90, false};
+        case 5: return {true, 7, 315, false};
+        case 9: return {true, 7, 45, false};
+        case 6: return {true, 6, 45, true};
+        case 10: return {true, 6, 315, true};
+        default: return {false, 7, 0, false};  // none, or only opposing keys
+    }
+}
+
+void propose_player_move(Actor& a) {
+    const double h = a.heading * world.deg_to_rad;
+    a.speed = 7;
+    a.view_dx = trunc_to_i32(std::sin(h) * 60);
+    a.view_dy = trunc_to_i32(-std::cos(h) * 60);
+    const KeyMove move = key_move(world.move_keys);
+    if (!move.moves) {
+        a.next_x = a.x;
+        a.next_y = a.y;
+        return;
+    }
+    a.speed = move.speed;
+    // The offset is added in degrees and not reduced.
+    const double angle = (static_cast<double>(a.heading) + move.offset) * world.deg_to_rad;
+    const double s = move.speed;
+    if (move.backward) {
+        a.next_x = trunc_to_i32(a.x - std::sin(angle) * s);
+        a.next_y = trunc_to_i32(a.y + std::cos(angle) * s);
+    } else {
+        a.next_x = trunc_to_i32(a.x + std::sin(angle) * s);
+        a.next_y = trunc_to_i32(a.y - std::cos(angle) * s);
+    }
+}
+
+void propose_bot_move(Actor& a) {
+    const double h = a.heading * world.deg_to_rad;
+    const double speed = a.speed;
+    a.next_x = trunc_to_i32(a.x + std::sin(h) * speed);
+    a.next_y = trunc_to_i32(a.y - std::cos(h) * speed);
+    const double line_length = a.speed / 2 + 60;
+    a.view_dx = trunc_to_i32(std::sin(h) * line_length);
+    a.view_dy = trunc_to_i32(-std::cos(h) * line_length);
+}
+
+bool edge_meets_wall(Point p, Point q, const Rect& w) {
+    // The sides in this order: top, bottom, left, right.
+    const Point sides[4][2] = {
+        {{w.left, w.top}, {w.right, w.top}},
+        {{w.left, w.bottom}, {w.right, w.bottom}},
+        {{w.left, w.top}, {w.left, w.bottom}},
+        {{w.right, w.top}, {w.right, w.bottom}},
+    };
+    for (const auto& side : sides) {
+        int32_t ix = 0;
+        int32_t iy = 0;
+        if (intersect_segments(p.x, p.y, q.x, q.y, side[0].x, side[0].y, side[1].x, side[1].y,
+                               ix, iy) == SEGMENTS_MEET) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Rect bounding_box(const Point corners[8]) {
+    Rect box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (int i = 1; i < 8; ++i) {
+        if (corners[i].x < box.left) box.left = corners[i].x;
+        if (corners[i].x > box.right) box.right = corners[i].x;
+        if (corners[i].y < box.top) box.top = corners[i].y;
+        if (corners[i].y > box.bottom) box.bottom = corners[i].y;
+    }
+    return box;
+}
+
+void test_walls(Actor& a) {
+    Point corners[8];
+    actor_octagon(a.next_x, a.next_y, a.size, a.diag, corners);
+    const Rect body = bounding_box(corners);
+    for (int32_t w = 0; w <= world.last_wall; ++w) {
+        const Rect& wall = world.walls[w];
+        // Most walls are far away: neither an edge nor the centre can meet them.
+        if (boxes_clearly_apart(body, wall)) continue;
+        for (int e = 0; e < 8; ++e) {
+            if (edge_meets_wall(corners[e], corners[(e + 1) % 8], wall)) {
+                a.may_move = 0;
+                a.blocked |= 1;
+                break;
+            }
+        }
+        if (inside(wall, a.next_x, a.next_y)) a.may_move = 0;
+    }
+}
+
+// Open intervals: bodies that only touch do not overlap.
+bool squares_overlap(int64_t ax, int64_t ay, int64_t a_size, const Actor& b) {
+    const int64_t b_size = b.size;
+    const bool on_x = ax - a_size < b.x + b_size && b.x - b_size < ax + a_size;
+    const bool on_y = ay - a_size < b.y + b_size && b.y - b_size < ay + a_size;
+    return on_x && on_y;
+}
+
+void test_actors(int32_t h, Actor& a) {
+    for (int32_t d = 0; d <= world.last_actor; ++d) {
+        if (d == h) continue;
+        if (squares_overlap(a.next_x, a.next_y, a.size, world.actors[d])) {
+            a.may_move = 0;
+            a.blocked |= 2;
+            return;
+        }
+    }
+}
+
+void commit_move(Actor& a) {
+    if (!a.may_move) return;
+    const int64_t s = a.size;
+    if (s < a.next_x && a.next_x < 639 - s && s < a.next_y && a.next_y < 479 - s) {
+        a.x = a.next_x;
+        a.y = a.next_y;
+        a.blocked = 0;
+    } else {
+        a.blocked = 4;
+    }
+}
+
+void check_level_completion() {
+    const Actor& player = world.actors[world.player_index];
+    if (!inside(world.portal, player.x, player.y) || world.last_actor != 0 ||
+        world.GameState != PLAYING) {
+        return;
+    }
+    world.GameState = LEVEL_DONE;
+    world.resume_state = LEVEL_DONE;
+    world.move_keys = 0;
+    std::snprintf(world.line_buffer, sizeof world.line_buffer, "debug, end level=%u, x=%d, y=%d",
+                  static_cast<unsigned>(world.level), player.x, player.y);
+    if (game_log != nullptr) game_log->Write(world.line_buffer);
+}
+
+// The heading line ends on the arena border at the most.
+void cut_heading_line(Actor& a) {
+    int32_t end_x = trunc_to_i32(static_cast<double>(a.x) + a.view_dx);
+    int32_t end_y = trunc_to_i32(static_cast<double>(a.y) + a.view_dy);
+    clip_segment(a.x, a.y, ARENA_RECT, end_x, end_y);
+    a.view_dx = trunc_to_i32(static_cast<double>(end_x) - a.x);
+    a.view_dy = trunc_to_i32(static_cast<double>(end_y) - a.y);
+}
+
+// Actors with a lower slot have already moved when a later one is tested
+// against them.
+void move_actors() {
+    for (int32_t h = 0; h <= world.last_actor; ++h) {
+        Actor& a = world.actors[h];
+        a.may_move = 1;
+        if (h == world.player_index) {
+            propose_player_move(a);
+        } else {
+            propose_bot_move(a);
+        }
+        test_walls(a);
+        test_actors(h, a);
+        commit_move(a);
+        check_level_completion();
+        cut_heading_line(a);
+    }
+}
+
+}  // namespace
+
+void SimulationTick(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t) {
+    std::lock_guard<std::recursive_mutex> lock(world_mutex);
+    // The state read here selects the work of the whole tick, even if the
+    // tick itself changes it on the way.
+    const int32_t state = world.GameState;
+    if (state == MENU) {
+        world.menu_step_pending = 1;
+        world.menu_anim_counter += 1;
+        if (world.menu_anim_counter > 50) world.menu_anim_counter = 0;
+        return;
+    }
+    if (state != PLAYING) return;
+    remove_destroyed_actors();
+    RunShotPhase();
+    RunAimingPhase();
+    move_actors();
+}

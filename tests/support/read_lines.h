@@ -1,0 +1,13 @@
+#pragma once
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+// The lines of a text file, without their line ends.
+inline std::vector<std::string> read_lines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
