@@ -1,14 +1,175 @@
-// The platform layer: the few services of the machine the game uses. The
-// game above it never includes SDL; a back end (SDL2 for the real game,
-// headless for tests and benchmarks) implements these functions.
+// The platform layer: the few services of the machine the game uses, in the
+// shape the game expects of them (a window with a message queue, a display
+// surface that can be locked, a relative mouse, a periodic timer, a message
+// box, a millisecond clock and the current directory). Only the numbers the
+// game relies on are defined here. The game above this layer never includes
+// SDL; a back end (SDL2 for the real game, headless for tests and benchmarks)
+// implements these functions. Everything but the timer callback runs on the
+// main thread.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+// ---- Window and messages ---------------------------------------------------
+
+// Message numbers.
+constexpr uint32_t WM_CREATE = 0x0001;
+constexpr uint32_t WM_DESTROY = 0x0002;
+constexpr uint32_t WM_PAINT = 0x000F;
+constexpr uint32_t WM_CLOSE = 0x0010;
+constexpr uint32_t WM_QUIT = 0x0012;
+constexpr uint32_t WM_KEYDOWN = 0x0100;
+constexpr uint32_t WM_KEYUP = 0x0101;
+constexpr uint32_t WM_MOUSEMOVE = 0x0200;
+constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
+constexpr uint32_t WM_LBUTTONUP = 0x0202;
+constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
+
+// Virtual-key codes carried in wParam of WM_KEYDOWN and WM_KEYUP.
+constexpr uint32_t VK_ESCAPE = 0x1B;
+constexpr uint32_t VK_LEFT = 0x25;
+constexpr uint32_t VK_UP = 0x26;
+constexpr uint32_t VK_RIGHT = 0x27;
+constexpr uint32_t VK_DOWN = 0x28;
+constexpr uint32_t VK_A = 0x41;
+constexpr uint32_t VK_D = 0x44;
+constexpr uint32_t VK_S = 0x53;
+constexpr uint32_t VK_W = 0x57;
+constexpr uint32_t VK_F1 = 0x70;
+constexpr uint32_t VK_F3 = 0x72;
+constexpr uint32_t VK_F6 = 0x75;
+constexpr uint32_t VK_F7 = 0x76;
+constexpr uint32_t VK_F11 = 0x7A;
+constexpr uint32_t VK_F12 = 0x7B;
+
+// Mouse messages carry the position in lParam: x in the low 16 bits (taken
+// unsigned), y in the high 16 bits (taken signed).
+constexpr intptr_t PackMousePosition(int32_t x, int32_t y) {
+    return static_cast<intptr_t>((static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16) |
+                                 static_cast<uint16_t>(x));
+}
+constexpr int32_t MouseX(intptr_t lparam) { return static_cast<uint16_t>(lparam & 0xFFFF); }
+constexpr int32_t MouseY(intptr_t lparam) { return static_cast<int16_t>((lparam >> 16) & 0xFFFF); }
+
+// WM_MOUSEWHEEL carries the signed wheel distance in the high 16 bits of
+// wParam: positive away from the user (scroll up). One notch is 120.
+constexpr int32_t WHEEL_NOTCH = 120;
+constexpr uintptr_t PackWheelDistance(int32_t distance) {
+    return static_cast<uintptr_t>(static_cast<uint32_t>(static_cast<uint16_t>(distance)) << 16);
+}
+constexpr int32_t WheelDistance(uintptr_t wparam) {
+    return static_cast<int16_t>((wparam >> 16) & 0xFFFF);
+}
+
+using WindowHandle = struct PlatformWindow*;
+using WindowProcedure = intptr_t (*)(WindowHandle window, uint32_t message, uintptr_t wparam,
+                                     intptr_t lparam);
+
+struct Message {
+    WindowHandle window;
+    uint32_t message;
+    uintptr_t wparam;
+    intptr_t lparam;
+};
+
+// Creates the one window: borderless, at (x, y) with the given size, its
+// class name (the X11 WM_CLASS on the real back end) and title. WM_CREATE
+// reaches the procedure before this returns, with the new handle. Returns
+// null when the window cannot be made.
+WindowHandle PlatformCreateWindow(const char* class_name, const char* title, int32_t x, int32_t y,
+                                  int32_t width, int32_t height, WindowProcedure procedure);
+
+// Takes the oldest waiting message off the queue, if any (never waits).
+// Input from the system is gathered first; a pending mouse motion is replaced
+// by a newer one rather than queued behind it.
+bool PlatformPeekMessage(Message* out);
+
+// Queues a message for the window. False when the window is gone.
+bool PlatformPostMessage(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+
+// Queues WM_QUIT with the exit code in wParam.
+void PlatformPostQuitMessage(int32_t exit_code);
+
+// Hands a message to its window's procedure and returns what it returned.
+intptr_t PlatformDispatchMessage(const Message& message);
+
+// What a window does with a message its procedure does not handle itself:
+// WM_CLOSE destroys the window, which delivers WM_DESTROY to the procedure;
+// everything else is ignored. Returns 0.
+intptr_t PlatformDefaultProcedure(WindowHandle window, uint32_t message, uintptr_t wparam,
+                                  intptr_t lparam);
+
+// ---- Display ---------------------------------------------------------------
+
+// Takes the display to width x height at bits_per_pixel (the game asks for
+// 640 x 480 x 16, pixels in 5-6-5 order).
+bool PlatformSetDisplayMode(WindowHandle window, int32_t width, int32_t height,
+                            int32_t bits_per_pixel);
+
+// Creates the primary surface the frames are copied onto.
+bool PlatformCreatePrimarySurface();
+
+// Locks the whole surface: its memory and its bytes per row. While locked the
+// caller may write every row. False when it cannot be locked (the frame is
+// then not shown).
+bool PlatformLockSurface(uint8_t** pixels, int32_t* pitch);
+
+// Unlocks the surface and shows what was written.
+void PlatformUnlockSurface();
+
+// True when the surface's contents were lost (a reset of the display) and
+// must be restored before the next lock.
+bool PlatformSurfaceLost();
+bool PlatformRestoreSurface();
+
+// Gives the surface and the display back.
+void PlatformReleaseDisplay();
+
+// ---- Mouse -----------------------------------------------------------------
+
+// The mouse as read once per frame: motion since the previous read.
+struct MouseState {
+    int32_t lX;
+    int32_t lY;
+    int32_t lZ;
+    uint8_t buttons[4];
+};
+static_assert(sizeof(MouseState) == 16, "the mouse state is 16 bytes");
+
+bool PlatformOpenMouse(WindowHandle window);
+// Fills state with the motion since the last read. False on failure (state
+// then holds zero motion).
+bool PlatformReadMouse(MouseState* state);
+void PlatformCloseMouse();
+
+// While captured (during play) the pointer is hidden and turning never stops
+// at a screen edge; otherwise it is visible and free. Cheap to call often.
+void PlatformCapturePointer(bool captured);
+
+// ---- Timer -----------------------------------------------------------------
+
+using TimerCallback = void (*)(uintptr_t timer_id, uintptr_t message, uintptr_t user_data,
+                               uintptr_t reserved1, uintptr_t reserved2);
+
+// Calls callback on a thread of its own every period_ms milliseconds, on
+// absolute deadlines so the rate does not drift. Returns the timer's id, or 0
+// when it cannot be started.
+uint32_t PlatformStartTimer(int32_t period_ms, int32_t resolution_ms, TimerCallback callback,
+                            uintptr_t user_data);
+
+// Stops the timer; a callback that is running is waited for. Never call it
+// while holding a lock the callback takes.
+void PlatformKillTimer(uint32_t timer_id);
+
+// ---- Odds and ends ---------------------------------------------------------
+
 // Shows a modal message box with one OK button and returns once it is
 // dismissed (or at once when no display can show it).
 void PlatformMessageBox(const char* text, const char* caption);
+
+// Milliseconds since some fixed moment; wraps around.
+uint32_t PlatformTickCount();
 
 // Writes the current directory, NUL-terminated, into out. Returns its length,
 // or 0 when it cannot be read or does not fit in capacity bytes.
