@@ -71,34 +71,56 @@ bool moderate(int64_t v) {
     return -LIMIT <= v && v <= LIMIT;
 }
 
+// The shot as the outline test sees it, worked out again whenever E moves.
+struct ShotSpan {
+    Point s;
+    Point e;
+    bool moderate;  // every coordinate within a million
+    int64_t min_x, max_x, min_y, max_y;
+    int64_t dx, dy;
+    double length_squared;
+};
+
+ShotSpan span_of(Point s, Point e) {
+    ShotSpan span{};
+    span.s = s;
+    span.e = e;
+    span.moderate = moderate(s.x) && moderate(s.y) && moderate(e.x) && moderate(e.y);
+    span.min_x = smaller(s.x, e.x);
+    span.max_x = larger(s.x, e.x);
+    span.min_y = smaller(s.y, e.y);
+    span.max_y = larger(s.y, e.y);
+    span.dx = int64_t{e.x} - s.x;
+    span.dy = int64_t{e.y} - s.y;
+    span.length_squared = static_cast<double>(span.dx * span.dx + span.dy * span.dy);
+    return span;
+}
+
 // True when no edge of the target's outline can meet the shot, so its eight
 // segment tests may be skipped without changing any result. A meeting that
 // intersect_segments accepts is a point of the shot's line that lies within
 // a fraction of a pixel of an edge and of the shot (its rounded t and u err
 // by less than 1e-7 of lengths below 7e6 when every value is moderate). The
 // outline lies within R = max(size, diag * sqrt(2)) of the centre, so a
-// centre more than R + 2 from the shot's line, or from the box spanned by
-// the shot, rules out every meeting.
-bool outline_out_of_reach(Point s, Point e, const Actor& t) {
-    if (!moderate(s.x) || !moderate(s.y) || !moderate(e.x) || !moderate(e.y) || !moderate(t.x) ||
-        !moderate(t.y) || !moderate(t.size) || !moderate(t.diag)) {
+// centre more than R + 2 from the box spanned by the shot, or from the
+// shot's line, rules out every meeting.
+bool outline_out_of_reach(const ShotSpan& shot, const Actor& t) {
+    if (!shot.moderate || !moderate(t.x) || !moderate(t.y) || !moderate(t.size) || !moderate(t.diag)) {
         return false;
     }
-    const double diag_reach = static_cast<double>(magnitude(t.diag)) * 1.4142136;  // >= sqrt(2)
-    const double reach = (diag_reach > t.size ? diag_reach : static_cast<double>(t.size)) + 2.0;
-    const double tx = t.x;
-    const double ty = t.y;
-    if (tx + reach < smaller(s.x, e.x) || tx - reach > larger(s.x, e.x) ||
-        ty + reach < smaller(s.y, e.y) || ty - reach > larger(s.y, e.y)) {
+    // ceil(|diag| * 1.414214) >= |diag| * sqrt(2), in integers.
+    const int64_t diag_reach = (magnitude(t.diag) * 1414214 + 999999) / 1000000;
+    const int64_t reach = larger(diag_reach, t.size) + 2;
+    if (t.x + reach < shot.min_x || t.x - reach > shot.max_x || t.y + reach < shot.min_y ||
+        t.y - reach > shot.max_y) {
         return true;
     }
     // Exact in doubles at these magnitudes but for the last rounding of the
     // squares, which the margin covers many times over.
-    const int64_t dx = int64_t{e.x} - s.x;
-    const int64_t dy = int64_t{e.y} - s.y;
-    const auto cross = static_cast<double>(dx * (int64_t{t.y} - s.y) - dy * (int64_t{t.x} - s.x));
-    const auto length_squared = static_cast<double>(dx * dx + dy * dy);
-    return cross * cross > reach * reach * length_squared;
+    const auto cross =
+        static_cast<double>(shot.dx * (int64_t{t.y} - shot.s.y) - shot.dy * (int64_t{t.x} - shot.s.x));
+    const auto r = static_cast<double>(reach);
+    return cross * cross > r * r * shot.length_squared;
 }
 
 // Meets the shot with every other actor's outline, shortening it at every
@@ -106,10 +128,11 @@ bool outline_out_of_reach(Point s, Point e, const Actor& t) {
 // its slot, or -1.
 int32_t cut_at_actors(int32_t shooter, Point s, Point& e) {
     int32_t hit = -1;
+    ShotSpan span = span_of(s, e);
     for (int32_t d = 0; d <= world.last_actor; ++d) {
         if (d == shooter) continue;
         const Actor& target = world.actors[d];
-        if (outline_out_of_reach(s, e, target)) continue;
+        if (outline_out_of_reach(span, target)) continue;
         Point corners[8];
         actor_octagon(target.x, target.y, target.size, target.diag, corners);
         for (int i = 0; i < 8; ++i) {
@@ -123,6 +146,7 @@ int32_t cut_at_actors(int32_t shooter, Point s, Point& e) {
             if (axis_distance(e, s.x, s.y) >= axis_distance(e, mx, my)) e = Point{mx, my};
             hit = d;
         }
+        span = span_of(s, e);
     }
     return hit;
 }
