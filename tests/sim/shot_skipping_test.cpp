@@ -73,8 +73,9 @@ protected:
     // One shooter in slot 0 and targets strewn close to its line of fire:
     // at an offset from the line near the outline's reach, so that many
     // shots graze an outline or just miss it.
+    // Only actors and walls are set anew: the shot phase reads nothing else
+    // that changes.
     void build(int32_t scale) {
-        SetUp();
         Actor& a = place_actor(0, uniform(-scale, scale), uniform(-scale, scale), uniform(0, 359), 0,
                                uniform(7, 30), uniform(0, 3 * scale));
         a.fire_request = 1;
