@@ -6,13 +6,14 @@
 void build_max_load_world() {
     world = WorldState{};
     world.GameState = PLAYING;
-    world.player_index = 0;
+    world.player_index = BENCH_PLAYER_SLOT;
     world.last_actor = 100;
     world.last_wall = 100;
     world.portal = Rect{600, 200, 639, 280};
 
-    // Actors on a 10 x 10 grid (the player takes the first point), each
-    // heading its own way at speed 5, firing whenever it may.
+    // Actors on a 10 x 10 grid, each heading its own way at speed 5, all
+    // firing. The player stands in the middle of the grid, inside the aiming
+    // boxes of most bots; the others ask the plug-in.
     int slot = 0;
     for (int j = 0; j < 10; ++j) {
         for (int i = 0; i < 10; ++i) {

@@ -7,6 +7,7 @@
 #include "shell/log.h"
 #include "sim/tick.h"
 #include "support/read_lines.h"
+#include "support/scripted_bot.h"
 #include "support/temp_dir.h"
 #include "support/world_fixture.h"
 
@@ -65,6 +66,7 @@ TEST_F(TickRemoval, DestroyedPlayerEndsPlayButTheTickRunsOn) {
     place_actor(2, 300, 300, 0, 0, 20);            // moves into the player's slot
     world.last_actor = 2;
     world.move_keys = 1;
+    script_bot_command(BOT_ADVANCE);
     tick();
     EXPECT_EQ(world.GameState, DESTROYED);
     EXPECT_EQ(world.resume_state, DESTROYED);
@@ -116,7 +118,15 @@ TEST_F(PlayerMovement, OffsetIsAddedToTheHeadingUnreduced) {
     EXPECT_EQ(world.actors[0].y, 234);
 }
 
-using BotMovement = PlayingWorld;
+// The bots here wander out of the player's sight, and the plug-in tells
+// them to advance: they keep the speed of 5 they start with.
+class BotMovement : public PlayingWorld {
+protected:
+    void SetUp() override {
+        PlayingWorld::SetUp();
+        script_bot_command(BOT_ADVANCE);
+    }
+};
 
 TEST_F(BotMovement, BotsMoveAlongTheirHeadingWithALongerLine) {
     place_actor(0, 100, 400, 0, 0, 10);
@@ -131,6 +141,7 @@ TEST_F(BotMovement, BotsMoveAlongTheirHeadingWithALongerLine) {
 }
 
 TEST_F(BotMovement, HeadingLineIsCutAtTheBorder) {
+    script_bot_command(0);  // both bots stand
     place_actor(0, 100, 400, 0, 0, 10);
     place_actor(1, 630, 240, 90, 0, 8);
     place_actor(2, 320, 20, 0, 0, 10);
