@@ -92,7 +92,10 @@ ShotSpan span_of(Point s, Point e) {
     span.max_y = larger(s.y, e.y);
     span.dx = int64_t{e.x} - s.x;
     span.dy = int64_t{e.y} - s.y;
-    span.length_squared = static_cast<double>(span.dx * span.dx + span.dy * span.dy);
+    // In doubles: a shot far outside the arena would overflow 64-bit squares.
+    const auto dx = static_cast<double>(span.dx);
+    const auto dy = static_cast<double>(span.dy);
+    span.length_squared = dx * dx + dy * dy;
     return span;
 }
 
