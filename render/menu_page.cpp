@@ -1,0 +1,138 @@
+// The main menu: an animated field of dots behind the menu's buttons, and
+// the quit confirmation over everything while it is open.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "flow/buttons.h"
+#include "render/cp1251.h"
+#include "render/pages.h"
+#include "render/raster.h"
+#include "render/text.h"
+#include "sim/world.h"
+
+namespace {
+
+constexpr uint16_t RESTING_DOT = 0x000F;
+constexpr uint16_t FALLING_DOT = 0x01CF;
+constexpr uint16_t PANEL = 0x1111;
+constexpr uint16_t WHITE = 0xFFFF;
+constexpr int YES_BUTTON = 6;
+constexpr int NO_BUTTON = 7;
+
+constexpr auto REALLY_QUIT = cp1251("Вы действительно хотите выйти?");
+
+constexpr uint8_t EMPTY = 0;
+constexpr uint8_t RESTING = 1;
+constexpr uint8_t FALLING = 2;
+
+constexpr int W = MENU_GRID_WIDTH;
+constexpr int LAST_ROW = MENU_FIELD_LAST_ROW;
+constexpr int TOP_ROW = 2;  // the passes stop here: they read the row above
+
+uint8_t* cell(int x, int y) { return &world.menu_grid[y * W + x]; }
+uint8_t G(int x, int y) { return world.menu_grid[y * W + x]; }
+
+void scatter() {
+    for (int i = 0; i < 16; ++i) {
+        const int x = std::rand() % 639;
+        const int y = std::rand() % 479;
+        *cell(x, y) = RESTING;
+    }
+}
+
+void clump() {
+    for (int x = 1; x <= 637; ++x) {
+        for (int y = LAST_ROW; y >= TOP_ROW; --y) {
+            if (G(x, y) && G(x + 1, y) && G(x - 1, y) && G(x, y + 1) && G(x, y - 1)) *cell(x, y) = FALLING;
+        }
+    }
+}
+
+void clear_floor() {
+    for (int x = 1; x <= 639; ++x) *cell(x, LAST_ROW) = EMPTY;
+}
+
+void stick() {
+    for (int x = 1; x <= 639; ++x) {
+        for (int y = LAST_ROW; y >= TOP_ROW; --y) {
+            if (G(x, y) == RESTING && G(x, y + 1) == FALLING) *cell(x, y) = FALLING;
+        }
+    }
+}
+
+bool tall_column_with_room(int x, int y) {
+    return G(x, y) && G(x, y + 1) && G(x, y + 2) && G(x, y + 3) && G(x, y + 4) &&
+           G(x + 4, y + 4) == EMPTY && G(x - 4, y + 4) == EMPTY;
+}
+
+void slide() {
+    for (int x = 6; x <= 630; ++x) {
+        for (int y = LAST_ROW; y >= TOP_ROW; --y) {
+            if (tall_column_with_room(x, y) && G(x + 1, y + 2) == EMPTY) {
+                *cell(x + 1, y + 2) = G(x, y);
+                *cell(x, y) = EMPTY;
+            }
+            if (tall_column_with_room(x, y) && G(x - 1, y + 2) == EMPTY) {
+                *cell(x - 1, y + 2) = G(x, y);
+                *cell(x, y) = EMPTY;
+            }
+        }
+    }
+}
+
+void fall() {
+    for (int x = 1; x <= 637; ++x) {
+        for (int y = LAST_ROW; y >= TOP_ROW; --y) {
+            if (G(x, y) == FALLING) {
+                *cell(x, y) = G(x, y + 1);
+                *cell(x, y + 1) = FALLING;
+            }
+        }
+    }
+}
+
+void draw_field(uint8_t* frame, int32_t pitch) {
+    for (int y = 0; y <= LAST_ROW; ++y) {
+        const uint8_t* cells = cell(0, y);
+        uint8_t* row = frame + static_cast<intptr_t>(y) * pitch;
+        for (int x = 0; x < W; ++x) {
+            uint16_t pixel;
+            std::memcpy(&pixel, row + 2 * x, sizeof pixel);
+            if (cells[x] == RESTING) pixel = RESTING_DOT;
+            if (cells[x] == FALLING) pixel = FALLING_DOT;
+            std::memcpy(row + 2 * x, &pixel, sizeof pixel);
+        }
+    }
+}
+
+void draw_confirmation(uint8_t* frame, int32_t pitch) {
+    FillRect16(220, 480, 120, 270, PANEL, frame, pitch);
+    std::snprintf(world.line_buffer, sizeof world.line_buffer, "%s", REALLY_QUIT.c_str());
+    DrawText(225, 125, world.line_buffer, WHITE, frame, pitch);
+    for (int b : {YES_BUTTON, NO_BUTTON}) {
+        const ScreenButton& button = world.buttons[b];
+        draw_button_look(button, button.highlighted == 1 ? BUTTON_FACE_HIGHLIGHTED : BUTTON_FACE, frame, pitch);
+    }
+}
+
+}  // namespace
+
+void StepMenuGrid() {
+    scatter();
+    clump();
+    clear_floor();
+    stick();
+    if (world.menu_anim_counter == 0) slide();
+    fall();
+}
+
+void DrawMenuPage(uint8_t* frame, int32_t pitch) {
+    if (world.menu_step_pending != 0) {
+        world.menu_step_pending = 0;
+        StepMenuGrid();
+    }
+    draw_field(frame, pitch);
+    draw_screen_buttons(frame, pitch);
+    if (world.confirm_open == 1) draw_confirmation(frame, pitch);
+}
