@@ -125,19 +125,27 @@ BENCHMARK(BM_ComposeHelp)->Unit(benchmark::kMicrosecond)->Repetitions(REPETITION
 // Argument: menu_anim_counter; 0 runs the slide pass too (one step in 51).
 BENCHMARK(BM_StepMenuGrid)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Repetitions(REPETITIONS)->ReportAggregatesOnly(true);
 
-// Prints the usual table, and keeps the median of every benchmark for the
-// ratios printed at the end.
+// Prints the usual table, and keeps the medians of every benchmark, wall
+// clock and processor time, for the ratios printed at the end. On a busy
+// machine the processor time is the steadier of the two.
+struct Median {
+    double real = 0.0;
+    double cpu = 0.0;
+};
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.aggregate_name != "median") continue;
-            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            medians[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] = seconds;
+            const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const std::string args = run.run_name.args.empty() ? "" : "/" + run.run_name.args;
+            medians[run.run_name.function_name + args] = {run.GetAdjustedRealTime() / unit,
+                                                          run.GetAdjustedCPUTime() / unit};
         }
     }
-    std::map<std::string, double> medians;
+    std::map<std::string, Median> medians;
 };
 
 // The font is made up and written to a temporary directory.
@@ -161,16 +169,18 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     const auto floor = reporter.medians.find("BM_MemoryFloor");
-    if (floor != reporter.medians.end() && floor->second > 0) {
-        std::printf("\nMedian time as a ratio to the memory floor (%.1f us; target: every screen within 4x):\n",
-                    floor->second * 1e6);
-        for (const auto& [name, seconds] : reporter.medians) {
-            std::printf("  %-28s %9.1f us  %6.2fx\n", name.c_str(), seconds * 1e6, seconds / floor->second);
+    if (floor != reporter.medians.end() && floor->second.real > 0 && floor->second.cpu > 0) {
+        const Median f = floor->second;
+        std::printf("\nMedians as ratios to the memory floor (target: every screen within 4x)\n");
+        std::printf("  %-26s %10s %7s %10s %7s\n", "", "wall us", "ratio", "cpu us", "ratio");
+        for (const auto& [name, m] : reporter.medians) {
+            std::printf("  %-26s %10.1f %6.2fx %10.1f %6.2fx\n", name.c_str(), m.real * 1e6, m.real / f.real,
+                        m.cpu * 1e6, m.cpu / f.cpu);
         }
     }
-    for (const auto& [name, seconds] : reporter.medians) {
+    for (const auto& [name, m] : reporter.medians) {
         if (name.rfind("BM_StepMenuGrid", 0) == 0) {
-            std::printf("  %-28s %s the 2 ms target\n", name.c_str(), seconds < 2e-3 ? "within" : "OVER");
+            std::printf("  %-26s %s the 2 ms target\n", name.c_str(), m.real < 2e-3 ? "within" : "OVER");
         }
     }
     delete game_font;

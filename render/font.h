@@ -11,7 +11,7 @@ constexpr int32_t FONT_FILE_BYTES = 256 * GLYPH_HEIGHT;
 constexpr int32_t GLYPH_TABLE_BYTES = 5000;
 
 // Expands one glyph row byte into 8 flags of 0 or 1, flag 0 from bit 7.
-inline void UnpackGlyphRow(uint8_t byte, uint8_t flags[8]) {
+constexpr void UnpackGlyphRow(uint8_t byte, uint8_t flags[8]) {
     for (int k = 0; k < 8; ++k) flags[k] = static_cast<uint8_t>((byte >> (7 - k)) & 1);
 }
 
@@ -50,4 +50,6 @@ struct BitmapFont {
 private:
     void draw_row(int64_t x, int64_t y, int32_t row, char character, uint16_t colour,
                   uint16_t* buffer, int32_t pitch) const;
+    void draw_glyph(int64_t x, int64_t y, char character, uint16_t colour, uint16_t* buffer,
+                    int32_t pitch) const;
 };

@@ -41,11 +41,25 @@ void scatter() {
     }
 }
 
+// The passes below are stated column by column, each column from the
+// bottom row up. Clump, stick and fall run here row by row instead, bottom
+// row first, which gives the same cells: stick and fall read and write only
+// their own column, in the same bottom-up order; clump turns a dot into a
+// falling one on a test of non-empty cells, which no write of the pass
+// changes. Row order keeps the rows in cache and lets the compiler work on
+// many cells at once. Slide moves dots across columns, so it keeps the
+// column order.
+
 void clump() {
-    for (int x = 1; x <= 637; ++x) {
-        for (int y = LAST_ROW; y >= TOP_ROW; --y) {
-            if (G(x, y) && G(x + 1, y) && G(x - 1, y) && G(x, y + 1) && G(x, y - 1)) *cell(x, y) = FALLING;
+    for (int y = LAST_ROW; y >= TOP_ROW; --y) {
+        uint8_t* row = cell(0, y);
+        const uint8_t* above = cell(0, y - 1);
+        const uint8_t* below = cell(0, y + 1);
+        uint8_t walled_in[W];
+        for (int x = 1; x <= 637; ++x) {
+            walled_in[x] = (row[x] != 0) & (row[x + 1] != 0) & (row[x - 1] != 0) & (below[x] != 0) & (above[x] != 0);
         }
+        for (int x = 1; x <= 637; ++x) row[x] = walled_in[x] ? FALLING : row[x];
     }
 }
 
@@ -54,10 +68,12 @@ void clear_floor() {
 }
 
 void stick() {
-    for (int x = 1; x <= 639; ++x) {
-        for (int y = LAST_ROW; y >= TOP_ROW; --y) {
-            if (G(x, y) == RESTING && G(x, y + 1) == FALLING) *cell(x, y) = FALLING;
-        }
+    for (int y = LAST_ROW; y >= TOP_ROW; --y) {
+        uint8_t* row = cell(0, y);
+        const uint8_t* below = cell(0, y + 1);
+        uint8_t stuck[W];
+        for (int x = 1; x <= 639; ++x) stuck[x] = (row[x] == RESTING) & (below[x] == FALLING);
+        for (int x = 1; x <= 639; ++x) row[x] = stuck[x] ? FALLING : row[x];
     }
 }
 
@@ -82,12 +98,14 @@ void slide() {
 }
 
 void fall() {
-    for (int x = 1; x <= 637; ++x) {
-        for (int y = LAST_ROW; y >= TOP_ROW; --y) {
-            if (G(x, y) == FALLING) {
-                *cell(x, y) = G(x, y + 1);
-                *cell(x, y + 1) = FALLING;
-            }
+    for (int y = LAST_ROW; y >= TOP_ROW; --y) {
+        uint8_t* row = cell(0, y);
+        uint8_t* below = cell(0, y + 1);
+        for (int x = 1; x <= 637; ++x) {
+            const uint8_t here = row[x];
+            const uint8_t under = below[x];
+            row[x] = here == FALLING ? under : here;
+            below[x] = here == FALLING ? FALLING : under;
         }
     }
 }
@@ -95,13 +113,11 @@ void fall() {
 void draw_field(uint8_t* frame, int32_t pitch) {
     for (int y = 0; y <= LAST_ROW; ++y) {
         const uint8_t* cells = cell(0, y);
-        uint8_t* row = frame + static_cast<intptr_t>(y) * pitch;
+        // The frame is allocated whole and its pitch is even: rows of whole pixels.
+        uint16_t* row = reinterpret_cast<uint16_t*>(frame + static_cast<intptr_t>(y) * pitch);
         for (int x = 0; x < W; ++x) {
-            uint16_t pixel;
-            std::memcpy(&pixel, row + 2 * x, sizeof pixel);
-            if (cells[x] == RESTING) pixel = RESTING_DOT;
-            if (cells[x] == FALLING) pixel = FALLING_DOT;
-            std::memcpy(row + 2 * x, &pixel, sizeof pixel);
+            const uint8_t c = cells[x];
+            row[x] = c == RESTING ? RESTING_DOT : (c == FALLING ? FALLING_DOT : row[x]);
         }
     }
 }

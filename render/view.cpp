@@ -53,6 +53,86 @@ void draw_from_border(Border border, Point& a, Point& b, const Rect& clip, uint1
     DrawLine16(p.x, p.y, end.x, end.y, colour, buffer, pitch);
 }
 
+// The sine and cosine of every whole-degree turn the view can take, computed
+// once with the very expression a point would use, so a look-up gives the
+// same bits as the call. Rebuilt should deg_to_rad ever differ.
+struct TurnTable {
+    double key = 0.0;
+    double sine[361];
+    double cosine[361];
+};
+
+const TurnTable& turn_table() {
+    static TurnTable table;
+    if (table.key != world.deg_to_rad) {
+        for (int32_t bearing = -180; bearing <= 180; ++bearing) {
+            const double a = (360 - bearing) * world.deg_to_rad;
+            table.sine[bearing + 180] = std::sin(a);
+            table.cosine[bearing + 180] = std::cos(a);
+        }
+        table.key = world.deg_to_rad;
+    }
+    return table;
+}
+
+// tan(k degrees) for k = 0..89.
+struct SlopeTable {
+    double tangent[90];
+};
+
+const SlopeTable& slope_table() {
+    static const SlopeTable table = [] {
+        SlopeTable t{};
+        for (int k = 0; k < 90; ++k) t.tangent[k] = std::tan(k * 3.141592653589793 / 180.0);
+        return t;
+    }();
+    return table;
+}
+
+// The whole degrees k of the angle between the vertical and the direction
+// (a, b), a >= 0, b > 0, when that angle lies clearly inside (k, k + 1):
+// then the bearing's own floating-point steps, accurate to far better than
+// the margin kept here, floor to the same k. -1 when it is too close to a
+// whole degree (or exactly on one) to say so; the caller then takes those
+// steps itself.
+int32_t clear_whole_degrees(double a, double b) {
+    if (!(a > 0.0)) return -1;
+    const double* t = slope_table().tangent;
+    int32_t k = 0;
+    for (int32_t step : {64, 32, 16, 8, 4, 2, 1}) {
+        if (k + step <= 89 && a >= b * t[k + step]) k += step;
+    }
+    constexpr double MARGIN = 1e-10;  // relative; the steps err by about 1e-15
+    if (k > 0 && !(a > b * t[k] * (1.0 + MARGIN))) return -1;
+    if (k < 89 && !(a < b * t[k + 1] * (1.0 - MARGIN))) return -1;
+    return k;
+}
+
+// relative_bearing(0, 0, dx, dy, heading): the heading from (dx, dy) back to
+// the origin, turned against the view heading into -180..180. Directions
+// clearly between two whole degrees are found by the table above without
+// an arc tangent; every other one goes through relative_bearing itself.
+int32_t view_bearing(int32_t dx, int32_t dy, int32_t heading) {
+    const int32_t k = (dx == 0 || dy == 0) ? -1
+                      : clear_whole_degrees(std::fabs(static_cast<double>(dx)), std::fabs(static_cast<double>(dy)));
+    int32_t bearing = 0;
+    if (k < 0) {
+        relative_bearing(0, 0, dx, dy, heading, bearing);
+        return bearing;
+    }
+    // The four quadrants of heading_towards, with its angle d = +-k..k+1.
+    int32_t back = 0;
+    if (dy < 0) {
+        back = dx < 0 ? 179 - k : 180 + k;
+    } else {
+        back = dx < 0 ? k : 359 - k;
+    }
+    int64_t v = 540 - int64_t{back} + heading;
+    if (v > 180) v -= 360 * ((v - 180 + 359) / 360);
+    if (v < -180) v += 360 * ((-180 - v + 359) / 360);
+    return static_cast<int32_t>(v);
+}
+
 }  // namespace
 
 void DrawClippedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Rect clip, uint16_t colour,
@@ -69,6 +149,9 @@ void DrawClippedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Rect clip, 
         DrawLine16(b.x, b.y, a.x, a.y, colour, buffer, pitch);
         return;
     }
+    // Clearly apart from the whole rectangle, the segment meets none of its
+    // borders.
+    if (boxes_clearly_apart(Rect{a.x, a.y, b.x, b.y}, clip)) return;
     for (Border border : {Border::TOP, Border::BOTTOM, Border::LEFT, Border::RIGHT}) {
         draw_from_border(border, a, b, clip, colour, buffer, pitch);
     }
@@ -81,14 +164,16 @@ Point ViewPoint(int32_t x, int32_t y, int32_t view_heading) {
     // point, and no overflow for far-off ones.
     const int64_t dx = int64_t{x} - player.x;
     const int64_t dy = int64_t{y} - player.y;
-    int32_t bearing = 0;
-    relative_bearing(0, 0, saturate(dx), saturate(dy), view_heading, bearing);
+    const int32_t bearing = view_bearing(saturate(dx), saturate(dy), view_heading);
     const double fx = static_cast<double>(dx);
     const double fy = static_cast<double>(dy);
     const float r = static_cast<float>(std::sqrt(fx * fx + fy * fy));
-    const double a = (360 - bearing) * world.deg_to_rad;
-    return Point{trunc_to_i32(std::sin(a) * static_cast<double>(r) + 320.0),
-                 trunc_to_i32(-std::cos(a) * static_cast<double>(r) + 240.0)};
+    // relative_bearing gives -180..180.
+    const TurnTable& turn = turn_table();
+    const double sine = turn.sine[bearing + 180];
+    const double cosine = turn.cosine[bearing + 180];
+    return Point{trunc_to_i32(sine * static_cast<double>(r) + 320.0),
+                 trunc_to_i32(-cosine * static_cast<double>(r) + 240.0)};
 }
 
 void DrawViewSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t view_heading,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <utility>
 #include <vector>
@@ -120,6 +121,62 @@ TEST_F(ViewTest, ViewSegmentOffTheScreenDrawsNothing) {
     put_player(20, 20);
     DrawViewSegment(600, 450, 620, 470, 0, SCREEN_RECT, 0xF800, frame.data(), FRAME_PITCH);
     EXPECT_TRUE(lit(0xF800).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The mapping written plainly, one step after the other, as the oracle for
+// the drawing code's faster path.
+Point plain_view_point(int32_t x, int32_t y, int32_t heading) {
+    const Actor& player = world.actors[world.player_index];
+    const int32_t dx = x - player.x;
+    const int32_t dy = y - player.y;
+    int32_t b = 0;
+    relative_bearing(0, 0, dx, dy, heading, b);
+    const float r = static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+    const double a = (360 - b) * world.deg_to_rad;
+    return Point{static_cast<int32_t>(std::sin(a) * static_cast<double>(r) + 320.0),
+                 static_cast<int32_t>(-std::cos(a) * static_cast<double>(r) + 240.0)};
+}
+
+TEST_F(ViewTest, EveryPointMapsAsThePlainFormulaSays) {
+    put_player(317, 233);
+    for (int32_t heading : {0, 1, 29, 90, 135, 180, 181, 270, 359, 360}) {
+        for (int32_t y = -200; y <= 700; y += 3) {
+            for (int32_t x = -200; x <= 840; x += 7) {
+                const Point fast = ViewPoint(x, y, heading);
+                const Point plain = plain_view_point(x, y, heading);
+                ASSERT_TRUE(fast.x == plain.x && fast.y == plain.y)
+                    << x << "," << y << " heading " << heading << ": " << fast.x << "," << fast.y << " instead of "
+                    << plain.x << "," << plain.y;
+            }
+        }
+    }
+}
+
+// Every direction from the player to a point of the arena, wherever the
+// player stands, and farther points at random: the table of whole degrees
+// decides only where it is sure.
+TEST_F(ViewTest, EveryArenaDirectionMapsAsThePlainFormulaSays) {
+    put_player(700, 520);
+    for (int32_t y = 0; y <= 1040; ++y) {
+        for (int32_t x = 0; x <= 1400; ++x) {
+            const Point fast = ViewPoint(x, y, 0);
+            const Point plain = plain_view_point(x, y, 0);
+            ASSERT_TRUE(fast.x == plain.x && fast.y == plain.y) << x << "," << y;
+        }
+    }
+    uint32_t state = 7;
+    const auto next = [&state] { return static_cast<int32_t>((state = state * 1664525u + 1013904223u) >> 16) % 40000; };
+    for (int i = 0; i < 200000; ++i) {
+        const int32_t x = next() - 20000;
+        const int32_t y = next() - 20000;
+        const Point fast = ViewPoint(x, y, 77);
+        const Point plain = plain_view_point(x, y, 77);
+        ASSERT_TRUE(fast.x == plain.x && fast.y == plain.y) << x << "," << y;
+    }
 }
 
 }  // namespace
