@@ -55,23 +55,22 @@ void draw_from_border(Border border, Point& a, Point& b, const Rect& clip, uint1
 
 // The sine and cosine of every whole-degree turn the view can take, computed
 // once with the very expression a point would use, so a look-up gives the
-// same bits as the call. Rebuilt should deg_to_rad ever differ.
+// same bits as the call.
 struct TurnTable {
-    double key = 0.0;
     double sine[361];
     double cosine[361];
 };
 
 const TurnTable& turn_table() {
-    static TurnTable table;
-    if (table.key != world.deg_to_rad) {
+    static const TurnTable table = [] {
+        TurnTable t{};
         for (int32_t bearing = -180; bearing <= 180; ++bearing) {
             const double a = (360 - bearing) * world.deg_to_rad;
-            table.sine[bearing + 180] = std::sin(a);
-            table.cosine[bearing + 180] = std::cos(a);
+            t.sine[bearing + 180] = std::sin(a);
+            t.cosine[bearing + 180] = std::cos(a);
         }
-        table.key = world.deg_to_rad;
-    }
+        return t;
+    }();
     return table;
 }
 
@@ -90,10 +89,13 @@ const SlopeTable& slope_table() {
 }
 
 // The whole degrees k of the angle between the vertical and the direction
-// (a, b), a >= 0, b > 0, when that angle lies clearly inside (k, k + 1):
-// then the bearing's own floating-point steps, accurate to far better than
-// the margin kept here, floor to the same k. -1 when it is too close to a
-// whole degree (or exactly on one) to say so; the caller then takes those
+// (a, b), a > 0, b > 0, when that angle lies clearly inside (k, k + 1):
+// then the bearing's own floating-point steps (division, arc tangent,
+// scaling, subtraction), which err by less than 1e-13 degrees, floor to the
+// same k. The relative margin of 1e-10 on the slope keeps the angle at least
+// 1e-10 degrees from a whole degree; for 32-bit coordinates it never comes
+// nearer than 2e-8 degrees to 0 or 90. -1 when the angle is too close to a
+// whole degree (or exactly on one) to say; the caller then takes the full
 // steps itself.
 int32_t clear_whole_degrees(double a, double b) {
     if (!(a > 0.0)) return -1;
@@ -102,7 +104,7 @@ int32_t clear_whole_degrees(double a, double b) {
     for (int32_t step : {64, 32, 16, 8, 4, 2, 1}) {
         if (k + step <= 89 && a >= b * t[k + step]) k += step;
     }
-    constexpr double MARGIN = 1e-10;  // relative; the steps err by about 1e-15
+    constexpr double MARGIN = 1e-10;
     if (k > 0 && !(a > b * t[k] * (1.0 + MARGIN))) return -1;
     if (k < 89 && !(a < b * t[k + 1] * (1.0 - MARGIN))) return -1;
     return k;
