@@ -4,7 +4,7 @@
 # Building the game and its tools.
 BUILD_PACKAGES=(cmake ninja-build g++ libsdl2-dev)
 # Building and running the tests and benchmarks.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev)
 
 # ensure_packages PKG...: installs what is missing with apt-get when run as
 # root; otherwise prints the one line to run and stops the script.

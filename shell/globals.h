@@ -3,11 +3,16 @@
 
 #include <cstdint>
 
+struct BitmapFont;
 struct LogFile;
 
 // Created first at start-up, destroyed last; null when there is no log
 // (writers then skip their line).
 extern LogFile* game_log;
+
+// The font of every text on screen: created second at start-up, destroyed
+// first at shutdown; null when there is none (texts are then not drawn).
+extern BitmapFont* game_font;
 
 // Set once the window procedure has asked the window to close; from then on
 // no frame is drawn. Never reset.
