@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -215,6 +216,10 @@ private:
     std::string path_;
 };
 
+std::string counted(int64_t n, const char* thing) {
+    return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
 // Checks one level; returns whether it is good (and, when strict, free of
 // warnings).
 bool check_one_level(const std::string& file, LevelForm form, bool strict) {
@@ -255,9 +260,11 @@ bool check_one_level(const std::string& file, LevelForm form, bool strict) {
         std::fprintf(stderr, "%s:%d: warning: %s\n", file.c_str(), w.line, w.message.c_str());
     }
     const LevelTables& t = *check.tables;
-    std::printf("%s: loads: %d actors (the player in slot %d), %d walls, %d text lines, %zu warning%s\n",
-                file.c_str(), t.last_actor + 1, t.player_index, t.last_wall + 1,
-                report.text_line_count, check.warnings.size(), check.warnings.size() == 1 ? "" : "s");
+    std::printf("%s: loads: %s (the player in slot %d), %s, %s, %s\n", file.c_str(),
+                counted(t.last_actor + 1, "actor").c_str(), t.player_index,
+                counted(t.last_wall + 1, "wall").c_str(),
+                counted(report.text_line_count, "text line").c_str(),
+                counted(static_cast<int64_t>(check.warnings.size()), "warning").c_str());
     return !(strict && !check.warnings.empty());
 }
 
