@@ -79,7 +79,7 @@ void fail_read(Reading& r, const char* expected) {
 }
 
 // The next line that is not a comment.
-bool read(Reading& r, const char* expected) {
+bool read_next(Reading& r, const char* expected) {
     if (next_line(r.reader) == 0) return true;
     fail_read(r, expected);
     return false;
@@ -208,7 +208,7 @@ bool read_text_block(Reading& r, char (&level_text)[LEVEL_TEXT_CAPACITY]) {
     level_text[0] = '\0';
     int32_t total = 0;
     for (;;) {
-        if (!read(r, "a text line or \"theend\"")) return false;
+        if (!read_next(r, "a text line or \"theend\"")) return false;
         const char* line = r.reader.line;
         if (classify_keyword(line) == KEYWORD_THEEND) return true;
         const int32_t length = static_cast<int32_t>(std::strlen(line));
