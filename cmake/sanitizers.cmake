@@ -12,3 +12,10 @@ if(ARENA_SANITIZE)
   add_compile_options(${_arena_flags})
   add_link_options(${_arena_flags})
 endif()
+
+# libFuzzer (clang only): everything is instrumented for coverage; the fuzz
+# targets themselves link the fuzzer's main.
+option(ARENA_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+if(ARENA_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -13,10 +13,12 @@ TextStore& TextStore::operator=(TextStore&& other) noexcept {
     line_count = other.line_count;
     scroll_offset = other.scroll_offset;
     lines = other.lines;
+    text_capacity = other.text_capacity;
     other.text = nullptr;
     other.text_end = nullptr;
     other.lines = nullptr;
     other.line_count = 0;
+    other.text_capacity = 0;
     return *this;
 }
 

@@ -5,6 +5,8 @@
 BUILD_PACKAGES=(cmake ninja-build g++ libsdl2-dev)
 # Building and running the tests and benchmarks.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev)
+# Building and running the fuzz targets (clang with libFuzzer).
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # ensure_packages PKG...: installs what is missing with apt-get when run as
 # root; otherwise prints the one line to run and stops the script.

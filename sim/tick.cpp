@@ -6,15 +6,12 @@
 #include "shell/globals.h"
 #include "shell/log.h"
 #include "sim/aiming.h"
+#include "sim/collision.h"
 #include "sim/geometry.h"
 #include "sim/shots.h"
 #include "sim/world.h"
 
 namespace {
-
-bool inside(const Rect& r, int64_t x, int64_t y) {
-    return r.left <= x && x <= r.right && r.top <= y && y <= r.bottom;
-}
 
 // Destroyed actors leave the table: the last live record moves into the
 // slot and player_index follows the player. A record moved in is examined
@@ -90,67 +87,23 @@ void propose_bot_move(Actor& a) {
     a.view_dy = trunc_to_i32(-std::cos(h) * line_length);
 }
 
-bool edge_meets_wall(Point p, Point q, const Rect& w) {
-    // The sides in this order: top, bottom, left, right.
-    const Point sides[4][2] = {
-        {{w.left, w.top}, {w.right, w.top}},
-        {{w.left, w.bottom}, {w.right, w.bottom}},
-        {{w.left, w.top}, {w.left, w.bottom}},
-        {{w.right, w.top}, {w.right, w.bottom}},
-    };
-    for (const auto& side : sides) {
-        int32_t ix = 0;
-        int32_t iy = 0;
-        if (intersect_segments(p.x, p.y, q.x, q.y, side[0].x, side[0].y, side[1].x, side[1].y,
-                               ix, iy) == SEGMENTS_MEET) {
-            return true;
-        }
-    }
-    return false;
-}
-
-Rect bounding_box(const Point corners[8]) {
-    Rect box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (int i = 1; i < 8; ++i) {
-        if (corners[i].x < box.left) box.left = corners[i].x;
-        if (corners[i].x > box.right) box.right = corners[i].x;
-        if (corners[i].y < box.top) box.top = corners[i].y;
-        if (corners[i].y > box.bottom) box.bottom = corners[i].y;
-    }
-    return box;
-}
-
 void test_walls(Actor& a) {
-    Point corners[8];
-    actor_octagon(a.next_x, a.next_y, a.size, a.diag, corners);
-    const Rect body = bounding_box(corners);
+    const Body body = body_at(a.next_x, a.next_y, a.size, a.diag);
     for (int32_t w = 0; w <= world.last_wall; ++w) {
         const Rect& wall = world.walls[w];
-        // Most walls are far away: neither an edge nor the centre can meet them.
-        if (boxes_clearly_apart(body, wall)) continue;
-        for (int e = 0; e < 8; ++e) {
-            if (edge_meets_wall(corners[e], corners[(e + 1) % 8], wall)) {
-                a.may_move = 0;
-                a.blocked |= 1;
-                break;
-            }
+        if (body_meets_wall(body, wall)) {
+            a.may_move = 0;
+            a.blocked |= 1;
         }
-        if (inside(wall, a.next_x, a.next_y)) a.may_move = 0;
+        if (point_in_rect(wall, a.next_x, a.next_y)) a.may_move = 0;
     }
-}
-
-// Open intervals: bodies that only touch do not overlap.
-bool squares_overlap(int64_t ax, int64_t ay, int64_t a_size, const Actor& b) {
-    const int64_t b_size = b.size;
-    const bool on_x = ax - a_size < b.x + b_size && b.x - b_size < ax + a_size;
-    const bool on_y = ay - a_size < b.y + b_size && b.y - b_size < ay + a_size;
-    return on_x && on_y;
 }
 
 void test_actors(int32_t h, Actor& a) {
     for (int32_t d = 0; d <= world.last_actor; ++d) {
         if (d == h) continue;
-        if (squares_overlap(a.next_x, a.next_y, a.size, world.actors[d])) {
+        const Actor& b = world.actors[d];
+        if (squares_overlap(a.next_x, a.next_y, a.size, b.x, b.y, b.size)) {
             a.may_move = 0;
             a.blocked |= 2;
             return;
@@ -160,8 +113,7 @@ void test_actors(int32_t h, Actor& a) {
 
 void commit_move(Actor& a) {
     if (!a.may_move) return;
-    const int64_t s = a.size;
-    if (s < a.next_x && a.next_x < 639 - s && s < a.next_y && a.next_y < 479 - s) {
+    if (body_inside_arena(a.next_x, a.next_y, a.size)) {
         a.x = a.next_x;
         a.y = a.next_y;
         a.blocked = 0;
@@ -172,7 +124,7 @@ void commit_move(Actor& a) {
 
 void check_level_completion() {
     const Actor& player = world.actors[world.player_index];
-    if (!inside(world.portal, player.x, player.y) || world.last_actor != 0 ||
+    if (!point_in_rect(world.portal, player.x, player.y) || world.last_actor != 0 ||
         world.GameState != PLAYING) {
         return;
     }

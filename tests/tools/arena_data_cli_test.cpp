@@ -1,0 +1,156 @@
+// The data tool as a level author runs it: files in, files and messages out,
+// and the exit code.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "tools/level_source.h"
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs arena-data with the arguments (already quoted where needed) in the
+// current directory.
+ToolRun tool(const std::string& args) {
+    const std::string command = std::string("'") + ARENA_DATA_TOOL + "' " + args + " >out.txt 2>err.txt";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp("out.txt"), slurp("err.txt")};
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(ArenaData, PackThenUnpackGivesTheTextBack) {
+    TempDir dir;
+    const std::string text = "Уровень 1\nЁлки, «пальмы» и № 5 — всё здесь.\n\nконец";
+    put("text.txt", text);
+    EXPECT_EQ(tool("pack text.txt text.dat").status, 0);
+    // One byte a character, and a CR added before each LF.
+    size_t characters = 0;
+    for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    EXPECT_EQ(slurp("text.dat").size(), characters + 3);
+    EXPECT_EQ(tool("unpack text.dat back.txt").status, 0);
+    EXPECT_EQ(slurp("back.txt"), text);
+    // Through standard input and output as well.
+    EXPECT_EQ(tool("pack - - <text.txt").status, 0);
+    EXPECT_EQ(slurp("out.txt"), slurp("text.dat"));
+}
+
+TEST(ArenaData, PackRefusesAndLeavesTheOutputAlone) {
+    TempDir dir;
+    put("bad.txt", "fine\nне ok: 中\n");
+    const ToolRun run = tool("pack bad.txt bad.dat");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "bad.txt:2:8: error: the character U+4E2D (中) has no Windows-1251 form\n");
+    EXPECT_FALSE(std::filesystem::exists("bad.dat"));
+    EXPECT_EQ(tool("pack missing.txt x.dat").status, 1);
+}
+
+TEST(ArenaData, CheckLevelNamesTheLineOfTheFirstProblem) {
+    TempDir dir;
+    std::vector<std::string> lines = small_level();
+    lines[28] = "p-j";  // line 29: the second wall expected
+    put("broken.txt", lf_text(lines));
+    const ToolRun run = tool("check-level broken.txt");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "broken.txt:29: error: expected \"cw-al\", found \"p-j\"\n");
+
+    // The same file packed: the same line.
+    EXPECT_EQ(tool("pack broken.txt broken.dat").status, 0);
+    EXPECT_EQ(tool("check-level broken.dat").err, "broken.dat:29: error: expected \"cw-al\", found \"p-j\"\n");
+
+    // A found line in Cyrillic comes out readable.
+    lines = small_level();
+    lines[7] = "Пилот";
+    put("cyr.txt", lf_text(lines));
+    EXPECT_EQ(tool("check-level cyr.txt").err, "cyr.txt:8: error: expected \"pjs\", found \"Пилот\"\n");
+}
+
+TEST(ArenaData, CheckLevelOnGoodLevelsAndWarnings) {
+    TempDir dir;
+    put("good.txt", lf_text(small_level()));
+    ToolRun run = tool("check-level good.txt");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "good.txt: loads: 2 actors (the player in slot 0), 2 walls, 2 text lines, 0 warnings\n");
+    EXPECT_EQ(run.err, "");
+
+    std::vector<std::string> lines = small_level();
+    lines[16] = "130";  // the bot over the player
+    put("warn.txt", lf_text(lines));
+    run = tool("check-level warn.txt good.txt");
+    EXPECT_EQ(run.status, 0) << "warnings alone do not fail a level";
+    EXPECT_TRUE(contains(run.err, "warn.txt:16: warning: actor 1 at (130, 240) with size 15 overlaps the player"));
+    EXPECT_EQ(tool("check-level --strict warn.txt").status, 1);
+    EXPECT_EQ(tool("check-level --strict good.txt").status, 0);
+}
+
+TEST(ArenaData, CheckLevelTellsPackedFromSource) {
+    TempDir dir;
+    put("level.txt", lf_text(small_level()));
+    ASSERT_EQ(tool("pack level.txt level5.dat").status, 0);
+    std::filesystem::copy_file("level5.dat", "packed-no-extension");
+    std::filesystem::copy_file("level.txt", "source.dat");
+    for (const char* name : {"level.txt", "level5.dat", "packed-no-extension", "source.dat"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(tool(std::string("check-level ") + name).status, 0);
+    }
+    EXPECT_EQ(tool("check-level --source level.txt --packed level5.dat").status, 2);
+    EXPECT_EQ(tool("check-level --packed level.txt").status, 1);
+    EXPECT_EQ(tool("check-level --source level5.dat").status, 1);
+    const ToolRun missing = tool("check-level nowhere.dat");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "nowhere.dat: error: cannot read the file\n");
+}
+
+TEST(ArenaData, HelpAndUsage) {
+    TempDir dir;
+    const struct {
+        const char* args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"--help", 0, "Usage: arena-data COMMAND"},
+        {"pack --help", 0, "Usage: arena-data pack SOURCE PACKED"},
+        {"unpack --help", 0, "Usage: arena-data unpack PACKED SOURCE"},
+        {"check-level --help", 0, "Usage: arena-data check-level"},
+        {"", 2, "no command given"},
+        {"bake", 2, "unknown command bake"},
+        {"pack one.txt", 2, "expected two files"},
+        {"unpack a b c", 2, "expected two files"},
+        {"pack --fast a b", 2, "unknown option --fast"},
+        {"check-level", 2, "no level file given"},
+        {"check-level --deep x", 2, "unknown option --deep"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ToolRun run = tool(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_TRUE(contains(c.status == 0 ? run.out : run.err, c.says)) << run.out << run.err;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+// Conversion between the readable sources of the game's text files (UTF-8,
+// LF or CR LF line ends) and the files the game reads (Windows-1251, CR LF,
+// every byte XOR 0x0F).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A place in a text, counted from 1, columns in characters.
+struct TextFinding {
+    size_t line = 0;
+    size_t column = 0;
+    std::string message;
+};
+
+// Packs UTF-8 text into a game file. Refuses, with the place of the first
+// problem, what the game cannot read back: a character Windows-1251 lacks,
+// malformed UTF-8, a NUL, a CR without LF, a line longer than the reader
+// takes. A byte-order mark at the start is dropped.
+bool pack_text(std::string_view utf8, std::string& packed, TextFinding& error);
+
+// Unpacks a game file into UTF-8 with LF line ends. Refuses only a byte with
+// no character (0x98); line ends the game would stop at (a bare LF, a lone
+// CR) and NUL bytes are kept as they are and listed in warnings.
+bool unpack_text(std::string_view packed, std::string& utf8, TextFinding& error,
+                 std::vector<TextFinding>& warnings);
+
+// Windows-1251 bytes as UTF-8, for showing a game text; a byte without a
+// character becomes U+FFFD.
+std::string utf8_from_cp1251(std::string_view bytes);
+
+// The longest line the game's reader takes: ended by CR LF, and as the last
+// line of a file, ended by the end of the data.
+constexpr size_t READER_MAX_LINE = 248;
+constexpr size_t READER_MAX_LAST_LINE = 249;
