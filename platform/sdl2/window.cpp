@@ -59,6 +59,8 @@ WindowHandle PlatformCreateWindow(const char* class_name, const char* title, int
         ShutDownVideoWhenUnused();
         return nullptr;
     }
+    // Keys are keys here, not text: no input method gets in between.
+    SDL_StopTextInput();
     sdl_backend.fullscreen = true;
     sdl_backend.close_passed_on = false;
     sdl_backend.frame_width = width;

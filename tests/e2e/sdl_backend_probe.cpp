@@ -16,6 +16,7 @@ constexpr int32_t FRAME_HEIGHT = 480;
 bool quit_requested = false;
 bool pointer_captured = false;
 int ticks = 0;  // only the timer thread writes it until the timer is killed
+int frames = 0;
 
 void on_tick(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t) { ++ticks; }
 
@@ -71,6 +72,7 @@ void show_frame() {
     if (!PlatformLockSurface(&pixels, &pitch)) return;
     draw_frame(pixels, pitch);
     PlatformUnlockSurface();
+    ++frames;
     if (first) std::printf("first frame pitch=%d\n", pitch);
     first = false;
 }
@@ -87,6 +89,7 @@ int main() {
         return 1;
     }
     const uint32_t timer = PlatformStartTimer(50, 45, on_tick, 0);
+    const uint32_t started = PlatformTickCount();
     Message message{};
     for (;;) {
         if (PlatformPeekMessage(&message)) {
@@ -96,9 +99,10 @@ int main() {
         if (!quit_requested) show_frame();
     }
     PlatformKillTimer(timer);
+    const uint32_t elapsed_ms = PlatformTickCount() - started;
     PlatformCloseMouse();
     PlatformReleaseDisplay();
     const auto code = static_cast<int>(message.wparam);
-    std::printf("quit code=%d ticks=%d\n", code, ticks);
+    std::printf("quit code=%d ticks=%d frames=%d ms=%u\n", code, ticks, frames, elapsed_ms);
     return code;
 }
