@@ -3,7 +3,10 @@
 // picture every frame and prints, one line each, the messages it receives.
 //   F12 quits (the way the game does), F3 toggles the pointer's capture,
 //   F1 shows a message box.
+// Started as "sdl_backend_probe box" it only shows a message box, before any
+// window exists (as the game does when its font is missing), and exits.
 #include <cstdio>
+#include <cstring>
 
 #include "platform/platform.h"
 #include "probe_pattern.h"
@@ -79,8 +82,13 @@ void show_frame() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc == 2 && std::strcmp(argv[1], "box") == 0) {
+        PlatformMessageBox("/no/such/place/font_1.dat", "font file not found");
+        std::printf("box closed\n");
+        return 0;
+    }
     WindowHandle window = PlatformCreateWindow("zorv_dev", "ZORV(ver 0.76) 'problem with JUMP'", 0, 0,
                                                FRAME_WIDTH, FRAME_HEIGHT, probe_procedure);
     if (window == nullptr || !PlatformSetDisplayMode(window, FRAME_WIDTH, FRAME_HEIGHT, 16) ||
