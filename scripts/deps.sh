@@ -30,3 +30,7 @@ ensure_packages() {
         exit 1
     fi
 }
+
+# Running the end-to-end tests: a virtual X server, input and window tools,
+# screenshots.
+E2E_PACKAGES=(xvfb xdotool x11-apps x11-utils imagemagick)

@@ -1,0 +1,103 @@
+// The display: a renderer that shows the frame at a logical size, scaled by
+// whole numbers with nearest pixels, and a streaming 5-6-5 texture as the
+// primary surface the frames are copied onto.
+#include "platform/sdl2/backend.h"
+
+namespace {
+
+bool make_texture() {
+    if (sdl_backend.texture != nullptr) SDL_DestroyTexture(sdl_backend.texture);
+    sdl_backend.texture =
+        SDL_CreateTexture(sdl_backend.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                          sdl_backend.frame_width, sdl_backend.frame_height);
+    sdl_backend.locked = false;
+    if (sdl_backend.texture == nullptr) {
+        SDL_Log("surface cannot be made: %s", SDL_GetError());
+        return false;
+    }
+    sdl_backend.surface_lost = false;
+    return true;
+}
+
+}  // namespace
+
+bool PlatformSetDisplayMode(WindowHandle window, int32_t width, int32_t height,
+                            int32_t bits_per_pixel) {
+    if (window != &sdl_backend.window || !sdl_backend.window.alive) return false;
+    if (width <= 0 || height <= 0 || bits_per_pixel != 16) return false;
+    if (sdl_backend.renderer == nullptr) {
+        sdl_backend.renderer = SDL_CreateRenderer(
+            window->sdl, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
+    if (sdl_backend.renderer == nullptr) {
+        sdl_backend.renderer = SDL_CreateRenderer(window->sdl, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (sdl_backend.renderer == nullptr) {
+        SDL_Log("no renderer: %s", SDL_GetError());
+        return false;
+    }
+    if (SDL_RenderSetLogicalSize(sdl_backend.renderer, width, height) != 0 ||
+        SDL_RenderSetIntegerScale(sdl_backend.renderer, SDL_TRUE) != 0) {
+        return false;
+    }
+    if (sdl_backend.texture != nullptr &&
+        (width != sdl_backend.frame_width || height != sdl_backend.frame_height)) {
+        // A surface of the old size is of no use: it is made again on request.
+        SDL_DestroyTexture(sdl_backend.texture);
+        sdl_backend.texture = nullptr;
+        sdl_backend.locked = false;
+    }
+    sdl_backend.frame_width = width;
+    sdl_backend.frame_height = height;
+    return true;
+}
+
+bool PlatformCreatePrimarySurface() {
+    if (sdl_backend.renderer == nullptr) return false;
+    return make_texture();
+}
+
+bool PlatformLockSurface(uint8_t** pixels, int32_t* pitch) {
+    if (pixels == nullptr || pitch == nullptr) return false;
+    if (sdl_backend.texture == nullptr || sdl_backend.surface_lost || sdl_backend.locked) return false;
+    void* memory = nullptr;
+    int bytes_per_row = 0;
+    if (SDL_LockTexture(sdl_backend.texture, nullptr, &memory, &bytes_per_row) != 0) return false;
+    sdl_backend.locked = true;
+    *pixels = static_cast<uint8_t*>(memory);
+    *pitch = bytes_per_row;
+    return true;
+}
+
+void PlatformUnlockSurface() {
+    if (!sdl_backend.locked) return;
+    sdl_backend.locked = false;
+    SDL_UnlockTexture(sdl_backend.texture);
+    if (!sdl_backend.window.alive) return;
+    SDL_Renderer* renderer = sdl_backend.renderer;
+    // Black bars where the scaled frame leaves room on a wider desktop.
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, sdl_backend.texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+}
+
+// A reset of the display arrives as an event, gathered with the input.
+bool PlatformSurfaceLost() { return sdl_backend.surface_lost; }
+
+bool PlatformRestoreSurface() {
+    if (sdl_backend.renderer == nullptr) return false;
+    // After a device reset the textures are gone; the frame is written whole
+    // every time, so a new one serves.
+    return make_texture();
+}
+
+void PlatformReleaseDisplay() {
+    if (sdl_backend.texture != nullptr) SDL_DestroyTexture(sdl_backend.texture);
+    sdl_backend.texture = nullptr;
+    sdl_backend.locked = false;
+    sdl_backend.surface_lost = false;
+    if (sdl_backend.renderer != nullptr) SDL_DestroyRenderer(sdl_backend.renderer);
+    sdl_backend.renderer = nullptr;
+    ShutDownVideoWhenUnused();
+}
