@@ -61,6 +61,10 @@ WindowHandle HeadlessWindow();
 // What it was created with.
 const char* HeadlessWindowClass();
 const char* HeadlessWindowTitle();
+struct HeadlessWindowPlacement {
+    int32_t x, y, width, height;
+};
+HeadlessWindowPlacement HeadlessWindowArea();
 
 // Input addressed to the live window, queued as the window system would
 // queue it. False when there is no window or the queue is full.

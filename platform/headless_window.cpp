@@ -9,6 +9,7 @@ struct PlatformWindow {
     WindowProcedure procedure = nullptr;
     char class_name[64] = {};
     char title[128] = {};
+    HeadlessWindowPlacement placement = {};
 };
 
 namespace {
@@ -74,7 +75,7 @@ void headless_reset_window() {
     queue.quit_code = 0;
 }
 
-WindowHandle PlatformCreateWindow(const char* class_name, const char* title, int32_t, int32_t,
+WindowHandle PlatformCreateWindow(const char* class_name, const char* title, int32_t x, int32_t y,
                                   int32_t width, int32_t height, WindowProcedure procedure) {
     if (procedure == nullptr || width <= 0 || height <= 0 || the_window.alive ||
         headless_failing(HEADLESS_FAIL_CREATE_WINDOW)) {
@@ -83,6 +84,7 @@ WindowHandle PlatformCreateWindow(const char* class_name, const char* title, int
     the_window = PlatformWindow{};
     the_window.alive = true;
     the_window.procedure = procedure;
+    the_window.placement = HeadlessWindowPlacement{x, y, width, height};
     std::snprintf(the_window.class_name, sizeof the_window.class_name, "%s", class_name != nullptr ? class_name : "");
     std::snprintf(the_window.title, sizeof the_window.title, "%s", title != nullptr ? title : "");
     if (procedure(&the_window, WM_CREATE, 0, 0) == -1) {
@@ -131,6 +133,7 @@ intptr_t PlatformDefaultProcedure(WindowHandle window, uint32_t message, uintptr
 WindowHandle HeadlessWindow() { return the_window.alive ? &the_window : nullptr; }
 const char* HeadlessWindowClass() { return the_window.class_name; }
 const char* HeadlessWindowTitle() { return the_window.title; }
+HeadlessWindowPlacement HeadlessWindowArea() { return the_window.placement; }
 
 bool HeadlessKeyDown(uint32_t virtual_key) { return post_input(WM_KEYDOWN, virtual_key, 0); }
 bool HeadlessKeyUp(uint32_t virtual_key) { return post_input(WM_KEYUP, virtual_key, 0); }

@@ -34,7 +34,7 @@ protected:
     void TearDown() override { HeadlessReset(); }
 
     WindowHandle create() {
-        return PlatformCreateWindow("zorv_dev", "title", 0, 0, 640, 480, recording_procedure);
+        return PlatformCreateWindow("zorv_dev", "title", 3, 4, 640, 480, recording_procedure);
     }
     // Every waiting message, WM_QUIT included, taken off the queue.
     static std::vector<Message> take_all() {
@@ -54,6 +54,10 @@ TEST_F(Headless, CreationDeliversWmCreateBeforeItReturns) {
     EXPECT_EQ(HeadlessWindow(), window);
     EXPECT_STREQ(HeadlessWindowClass(), "zorv_dev");
     EXPECT_STREQ(HeadlessWindowTitle(), "title");
+    EXPECT_EQ(HeadlessWindowArea().x, 3);
+    EXPECT_EQ(HeadlessWindowArea().y, 4);
+    EXPECT_EQ(HeadlessWindowArea().width, 640);
+    EXPECT_EQ(HeadlessWindowArea().height, 480);
     EXPECT_EQ(create(), nullptr) << "one window at a time";
 }
 
