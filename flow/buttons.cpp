@@ -1,9 +1,11 @@
 #include "flow/buttons.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "render/raster.h"
 #include "render/text.h"
+#include "shell/globals.h"
 
 int32_t draw_button(const ScreenButton& button, uint8_t* frame, int32_t pitch) {
     if (button.screen != world.GameState) return 1;
@@ -32,6 +34,39 @@ void draw_button_look(const ScreenButton& button, uint16_t face, uint8_t* frame,
 }
 
 void draw_screen_buttons(uint8_t* frame, int32_t pitch) {
-    const int32_t count = std::clamp(world.button_count, 0, BUTTON_TABLE_SIZE);
+    const int32_t count = list_button_count();
     for (int32_t b = 0; b < count; ++b) draw_button(world.buttons[b], frame, pitch);
+}
+
+int32_t set_button(ScreenButton& button, int32_t action, int32_t left, int32_t top, int32_t right,
+                   int32_t bottom, const char* caption, int32_t highlighted, int32_t disabled,
+                   int32_t screen) {
+    button.action = action;
+    button.area = Rect{left, top, right, bottom};
+    std::snprintf(button.caption, sizeof button.caption, "%s", caption != nullptr ? caption : "");
+    button.highlighted = highlighted;
+    button.disabled = disabled;
+    button.screen = screen;
+    return 0;
+}
+
+bool point_in_button(const ScreenButton& button, int32_t x, int32_t y) {
+    const Rect& r = button.area;
+    return r.left <= x && x <= r.right && r.top <= y && y <= r.bottom;
+}
+
+int32_t list_button_count() { return std::clamp(world.button_count, 0, BUTTON_TABLE_SIZE); }
+
+ScreenButton* hit_list_button(int32_t x, int32_t y) {
+    const int32_t count = list_button_count();
+    for (int32_t b = 0; b < count; ++b) {
+        ScreenButton& button = world.buttons[b];
+        if (button.screen == world.GameState && point_in_button(button, x, y)) return &button;
+    }
+    return nullptr;
+}
+
+void request_quit(WindowHandle window) {
+    PlatformPostMessage(window, WM_CLOSE, 0, 0);
+    quit_requested = 1;
 }

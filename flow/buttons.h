@@ -4,7 +4,21 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
 #include "sim/world.h"
+
+// What a click on a button does (its action).
+constexpr int32_t ACTION_HELP = 1;
+constexpr int32_t ACTION_EXIT = 2;  // opens the quit confirmation
+constexpr int32_t ACTION_BACK_TO_MENU = 3;
+constexpr int32_t ACTION_INTRO = 4;  // does nothing
+constexpr int32_t ACTION_NEW_GAME = 5;
+constexpr int32_t ACTION_CONTINUE = 6;
+
+// Indices of the quit confirmation's buttons; they lie beyond button_count
+// and are handled by name only.
+constexpr int CONFIRM_YES_BUTTON = 6;
+constexpr int CONFIRM_NO_BUTTON = 7;
 
 constexpr uint16_t BUTTON_FACE = 0x1111;
 constexpr uint16_t BUTTON_FACE_HIGHLIGHTED = 0xFBF7;
@@ -24,3 +38,23 @@ void draw_button_look(const ScreenButton& button, uint16_t face, uint8_t* frame,
 
 // Buttons 1..button_count in table order; each shows only on its own screen.
 void draw_screen_buttons(uint8_t* frame, int32_t pitch);
+
+// Stores every field (the caption cut to fit) and returns 0.
+int32_t set_button(ScreenButton& button, int32_t action, int32_t left, int32_t top, int32_t right,
+                   int32_t bottom, const char* caption, int32_t highlighted, int32_t disabled,
+                   int32_t screen);
+
+// Inclusive on all four sides.
+bool point_in_button(const ScreenButton& button, int32_t x, int32_t y);
+
+// The buttons that take part in hit-testing: 1..button_count, within the table.
+int32_t list_button_count();
+
+// The first of the list buttons, in order, that belongs to the current
+// GameState and holds the point, disabled or not; null when none does.
+ScreenButton* hit_list_button(int32_t x, int32_t y);
+
+// Asks the window to close (WM_CLOSE, which destroys it and ends the main
+// loop) and stops the drawing of frames. window is the game window; during
+// its creation, before main_window is known, the window being created.
+void request_quit(WindowHandle window);

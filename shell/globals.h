@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 struct BitmapFont;
 struct LogFile;
 
@@ -20,3 +22,10 @@ extern int32_t quit_requested;
 
 // Timer resolution handed to the periodic timer: the tick period minus 5.
 extern int32_t tick_resolution_ms;
+
+// The one game window; stored once the window exists.
+extern WindowHandle main_window;
+
+// The display surface's bytes per row as its last lock reported them; 0
+// until the first lock.
+extern int32_t surface_pitch;

@@ -24,6 +24,9 @@ void remove_destroyed_actors() {
             world.GameState = DESTROYED;
             world.resume_state = DESTROYED;
             world.buttons[CONTINUE_BUTTON].disabled = 1;
+            // Also what closing an open quit confirmation brings back: a
+            // destroyed player is never continued.
+            if (world.confirm_open == 1) world.saved_continue_disabled = 1;
         }
         if (world.player_index == world.last_actor) world.player_index = d;
         world.last_actor -= 1;

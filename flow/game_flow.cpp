@@ -1,0 +1,108 @@
+#include "flow/game_flow.h"
+
+#include <cstdio>
+
+#include "flow/level_loader.h"
+#include "shell/globals.h"
+#include "shell/log.h"
+#include "sim/geometry.h"
+
+namespace {
+
+// The carried size grows by one per level up to this.
+constexpr uint32_t CARRIED_SIZE_CAP = 25;
+
+// "debug, <what> level=..., x=..., y=..." with the player's position.
+void log_level_line(const char* what) {
+    const Actor* player = player_actor();
+    const int32_t x = player != nullptr ? player->x : 0;
+    const int32_t y = player != nullptr ? player->y : 0;
+    std::snprintf(world.line_buffer, sizeof world.line_buffer, "debug, %s level=%u, x=%d, y=%d", what,
+                  static_cast<unsigned>(world.level), x, y);
+    if (game_log != nullptr) game_log->Write(world.line_buffer);
+}
+
+}  // namespace
+
+Actor* player_actor() {
+    if (world.player_index < 0 || world.player_index >= ACTOR_TABLE_SIZE) return nullptr;
+    return &world.actors[world.player_index];
+}
+
+void disable_continue() {
+    world.buttons[CONTINUE_BUTTON].disabled = 1;
+    if (world.confirm_open == 1) world.saved_continue_disabled = 1;
+}
+
+void level_start_reset() {
+    for (int32_t i = 0; i <= world.last_actor && i < ACTOR_TABLE_SIZE; ++i) {
+        Actor& a = world.actors[i];
+        a.fire_request = 0;
+        a.fire_cooldown = 0;
+        a.shot_visible = 0;
+        set_actor_size(a, static_cast<int32_t>(a.size));
+    }
+}
+
+bool start_level() {
+    std::snprintf(world.line_buffer, sizeof world.line_buffer, "level%i.dat", world.level);
+    if (load_level(world.line_buffer, world.actors, world.player_index, world.last_actor, world.last_wall,
+                   world.walls, world.portal, world.level_text) != 0) {
+        world.level = 0;
+        world.GameState = LOAD_FAILED;
+        disable_continue();
+        return false;
+    }
+    level_start_reset();
+    return true;
+}
+
+void start_new_game() {
+    world.level = 0;
+    if (!start_level()) return;
+    world.move_keys = 0;
+    world.resume_state = PLAYING;
+    world.GameState = LEVEL_DONE;
+    world.level = 0;
+    world.buttons[CONTINUE_BUTTON].disabled = 0;
+    log_level_line("new");
+}
+
+void go_on_to_next_level() {
+    if (world.level >= world.last_level) {
+        world.GameState = MENU;
+        world.level = 0;
+        world.resume_state = PLAYING;
+        disable_continue();
+        return;
+    }
+    world.level += 1;
+    const Actor* before = player_actor();
+    const bool carry = before != nullptr;
+    const uint32_t size = carry ? before->size : 0;
+    const int32_t heading = carry ? before->heading : 0;
+    if (!start_level()) return;
+    // The loader checked the new slot; what it replaced may not have been one.
+    if (carry) {
+        Actor& player = world.actors[world.player_index];
+        player.size = size < CARRIED_SIZE_CAP ? size + 1 : size;
+        player.heading = heading;
+    }
+    world.move_keys = 0;
+    log_level_line("next");
+    level_start_reset();
+    world.GameState = PLAYING;
+    world.resume_state = PLAYING;
+}
+
+void leave_menu() {
+    if (world.resume_state == PLAYING) {
+        if (world.level == 0) {
+            world.level = 1;
+            if (!start_level()) return;
+        }
+        world.move_keys = 0;
+        log_level_line("where?");
+    }
+    world.GameState = world.resume_state;
+}

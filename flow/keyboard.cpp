@@ -1,0 +1,127 @@
+// The keyboard: quitting and the pitch line in every state, then what each
+// screen does with its keys; the movement keys' bits while playing.
+#include <cstdio>
+
+#include "flow/buttons.h"
+#include "flow/game_flow.h"
+#include "flow/message_handlers.h"
+#include "shell/globals.h"
+#include "shell/log.h"
+#include "sim/world.h"
+
+namespace {
+
+constexpr int32_t TURN_STEP_DEGREES = 15;
+constexpr int32_t HELP_KEY_STEP_PIXELS = 4;
+constexpr int32_t PORTAL_ENTRY_OFFSET = 10;
+
+constexpr int32_t MOVE_FORWARD = 1;
+constexpr int32_t MOVE_BACK = 2;
+constexpr int32_t MOVE_LEFT = 4;
+constexpr int32_t MOVE_RIGHT = 8;
+
+// The move_keys bit of a movement key, or 0.
+int32_t movement_bit(uint32_t key) {
+    switch (key) {
+        case VK_UP: case VK_W: return MOVE_FORWARD;
+        case VK_DOWN: case VK_S: return MOVE_BACK;
+        case VK_A: return MOVE_LEFT;
+        case VK_D: return MOVE_RIGHT;
+        default: return 0;
+    }
+}
+
+// Formed wide: a heading from a level file may lie anywhere in 32 bits, and
+// the one correction by a full turn brings the sum back within them.
+void turn_left(Actor& player) {
+    int64_t heading = int64_t{player.heading} - TURN_STEP_DEGREES;
+    if (heading < 0) heading += 360;
+    player.heading = static_cast<int32_t>(heading);
+}
+
+void turn_right(Actor& player) {
+    int64_t heading = int64_t{player.heading} + TURN_STEP_DEGREES;
+    if (heading > 359) heading -= 360;
+    player.heading = static_cast<int32_t>(heading);
+}
+
+// Every other live actor loses a point of size; a size already at 0 stays
+// there (the tick removes it) instead of wrapping round to a giant.
+void shrink_others() {
+    for (int32_t i = 0; i <= world.last_actor && i < ACTOR_TABLE_SIZE; ++i) {
+        if (i == world.player_index) continue;
+        Actor& a = world.actors[i];
+        if (a.size > 0) a.size -= 1;
+    }
+}
+
+void key_down_playing(uint32_t key) {
+    Actor* player = player_actor();
+    if (key == VK_ESCAPE) {
+        world.GameState = MENU;
+    } else if (movement_bit(key) != 0) {
+        world.move_keys |= movement_bit(key);
+    } else if (key == VK_F3) {
+        world.cheat_mode = 1 - world.cheat_mode;
+    } else if (player == nullptr) {
+        return;
+    } else if (key == VK_LEFT) {
+        turn_left(*player);
+    } else if (key == VK_RIGHT) {
+        turn_right(*player);
+    } else if (key == VK_F6 && world.cheat_mode == 1) {
+        shrink_others();
+    } else if (key == VK_F7 && world.cheat_mode == 1) {
+        player->x = world.portal.left + PORTAL_ENTRY_OFFSET;
+        player->y = world.portal.top + PORTAL_ENTRY_OFFSET;
+    }
+}
+
+void key_down_help(uint32_t key) {
+    if (key == VK_ESCAPE) {
+        world.GameState = MENU;
+    } else if (key == VK_UP) {
+        scroll_help_up(HELP_KEY_STEP_PIXELS);
+    } else if (key == VK_DOWN) {
+        scroll_help_down(HELP_KEY_STEP_PIXELS);
+    }
+}
+
+// The quit confirmation does not hold the keyboard: Escape and F1 act while
+// it is open.
+void key_down_menu(uint32_t key) {
+    if (key == VK_ESCAPE) {
+        leave_menu();
+    } else if (key == VK_F1) {
+        world.GameState = HELP;
+    }
+}
+
+}  // namespace
+
+void on_key_down(WindowHandle window, uint32_t key) {
+    if (key == VK_F12) request_quit(window);
+    if (key == VK_F11) {
+        std::snprintf(world.line_buffer, sizeof world.line_buffer, ":-) in-game mem_pitch=%d", surface_pitch);
+        if (game_log != nullptr) game_log->Write(world.line_buffer);
+    }
+    switch (world.GameState) {
+        case PLAYING: key_down_playing(key); break;
+        case LEVEL_DONE:
+            if (key == VK_ESCAPE) go_on_to_next_level();
+            break;
+        case HELP: key_down_help(key); break;
+        case MENU: key_down_menu(key); break;
+        default:  // the destroyed player, a failed load, anything else
+            if (key == VK_ESCAPE) world.GameState = MENU;
+            break;
+    }
+}
+
+void on_key_up(uint32_t key) {
+    if (world.GameState != PLAYING) return;
+    const int32_t bit = movement_bit(key);
+    if (bit == 0) return;
+    world.move_keys &= ~bit;
+    if (Actor* player = player_actor()) player->speed = 0;
+}

@@ -1,0 +1,166 @@
+// The headless back end's window and message queue.
+#include <cstdio>
+
+#include "platform/headless.h"
+#include "platform/headless_internal.h"
+
+struct PlatformWindow {
+    bool alive = false;
+    WindowProcedure procedure = nullptr;
+    char class_name[64] = {};
+    char title[128] = {};
+    HeadlessWindowPlacement placement = {};
+};
+
+namespace {
+
+// A fixed ring: posting never allocates.
+constexpr int QUEUE_CAPACITY = 512;
+
+PlatformWindow the_window;
+
+struct Queue {
+    Message ring[QUEUE_CAPACITY] = {};
+    int head = 0;
+    int count = 0;
+    bool quit_posted = false;
+    int32_t quit_code = 0;
+} queue;
+
+Message& queued(int position) { return queue.ring[(queue.head + position) % QUEUE_CAPACITY]; }
+
+bool push(const Message& message) {
+    // A motion that is still the newest waiting message takes the newer
+    // position: moves never pile up, and none overtakes a click.
+    if (message.message == WM_MOUSEMOVE && queue.count > 0) {
+        Message& newest = queued(queue.count - 1);
+        if (newest.message == WM_MOUSEMOVE && newest.window == message.window) {
+            newest = message;
+            return true;
+        }
+    }
+    if (queue.count == QUEUE_CAPACITY) return false;
+    queued(queue.count) = message;
+    queue.count += 1;
+    return true;
+}
+
+void forget_messages_of(WindowHandle window) {
+    int kept = 0;
+    for (int i = 0; i < queue.count; ++i) {
+        const Message message = queued(i);
+        if (message.window != window) queued(kept++) = message;
+    }
+    queue.count = kept;
+}
+
+void destroy_window() {
+    if (!the_window.alive) return;
+    the_window.procedure(&the_window, WM_DESTROY, 0, 0);
+    the_window.alive = false;
+    forget_messages_of(&the_window);
+}
+
+bool post_input(uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    return PlatformPostMessage(HeadlessWindow(), message, wparam, lparam);
+}
+
+}  // namespace
+
+void headless_reset_window() {
+    the_window = PlatformWindow{};
+    queue.head = 0;
+    queue.count = 0;
+    queue.quit_posted = false;
+    queue.quit_code = 0;
+}
+
+WindowHandle PlatformCreateWindow(const char* class_name, const char* title, int32_t x, int32_t y,
+                                  int32_t width, int32_t height, WindowProcedure procedure) {
+    if (procedure == nullptr || width <= 0 || height <= 0 || the_window.alive ||
+        headless_failing(HEADLESS_FAIL_CREATE_WINDOW)) {
+        return nullptr;
+    }
+    the_window = PlatformWindow{};
+    the_window.alive = true;
+    the_window.procedure = procedure;
+    the_window.placement = HeadlessWindowPlacement{x, y, width, height};
+    std::snprintf(the_window.class_name, sizeof the_window.class_name, "%s", class_name != nullptr ? class_name : "");
+    std::snprintf(the_window.title, sizeof the_window.title, "%s", title != nullptr ? title : "");
+    if (procedure(&the_window, WM_CREATE, 0, 0) == -1) {
+        destroy_window();
+        return nullptr;
+    }
+    return &the_window;
+}
+
+bool PlatformPeekMessage(Message* out) {
+    if (out == nullptr) return false;
+    if (queue.count > 0) {
+        *out = queued(0);
+        queue.head = (queue.head + 1) % QUEUE_CAPACITY;
+        queue.count -= 1;
+        return true;
+    }
+    if (queue.quit_posted) {
+        queue.quit_posted = false;
+        *out = Message{nullptr, WM_QUIT, static_cast<uintptr_t>(static_cast<intptr_t>(queue.quit_code)), 0};
+        return true;
+    }
+    return false;
+}
+
+bool PlatformPostMessage(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    if (window != &the_window || !the_window.alive) return false;
+    return push(Message{window, message, wparam, lparam});
+}
+
+void PlatformPostQuitMessage(int32_t exit_code) {
+    queue.quit_posted = true;
+    queue.quit_code = exit_code;
+}
+
+intptr_t PlatformDispatchMessage(const Message& message) {
+    if (message.window != &the_window || !the_window.alive) return 0;
+    return the_window.procedure(message.window, message.message, message.wparam, message.lparam);
+}
+
+intptr_t PlatformDefaultProcedure(WindowHandle window, uint32_t message, uintptr_t, intptr_t) {
+    if (message == WM_CLOSE && window == &the_window) destroy_window();
+    return 0;
+}
+
+WindowHandle HeadlessWindow() { return the_window.alive ? &the_window : nullptr; }
+const char* HeadlessWindowClass() { return the_window.class_name; }
+const char* HeadlessWindowTitle() { return the_window.title; }
+HeadlessWindowPlacement HeadlessWindowArea() { return the_window.placement; }
+
+bool HeadlessKeyDown(uint32_t virtual_key) { return post_input(WM_KEYDOWN, virtual_key, 0); }
+bool HeadlessKeyUp(uint32_t virtual_key) { return post_input(WM_KEYUP, virtual_key, 0); }
+
+bool HeadlessMouseMove(int32_t x, int32_t y) {
+    return post_input(WM_MOUSEMOVE, 0, PackMousePosition(x, y));
+}
+bool HeadlessLeftButtonDown(int32_t x, int32_t y) {
+    return post_input(WM_LBUTTONDOWN, 0, PackMousePosition(x, y));
+}
+bool HeadlessLeftButtonUp(int32_t x, int32_t y) {
+    return post_input(WM_LBUTTONUP, 0, PackMousePosition(x, y));
+}
+bool HeadlessWheel(int32_t distance, int32_t x, int32_t y) {
+    return post_input(WM_MOUSEWHEEL, PackWheelDistance(distance), PackMousePosition(x, y));
+}
+
+int HeadlessWaitingMessages() { return queue.count; }
+
+bool HeadlessDispatchWaiting(int32_t* quit_code) {
+    Message message{};
+    while (PlatformPeekMessage(&message)) {
+        if (message.message == WM_QUIT) {
+            if (quit_code != nullptr) *quit_code = static_cast<int32_t>(message.wparam);
+            return true;
+        }
+        PlatformDispatchMessage(message);
+    }
+    return false;
+}
