@@ -3,6 +3,7 @@
 
 #include "platform/headless.h"
 #include "platform/headless_internal.h"
+#include "platform/message_queue.h"
 
 struct PlatformWindow {
     bool alive = false;
@@ -14,51 +15,16 @@ struct PlatformWindow {
 
 namespace {
 
-// A fixed ring: posting never allocates.
-constexpr int QUEUE_CAPACITY = 512;
-
 PlatformWindow the_window;
 
-struct Queue {
-    Message ring[QUEUE_CAPACITY] = {};
-    int head = 0;
-    int count = 0;
-    bool quit_posted = false;
-    int32_t quit_code = 0;
-} queue;
-
-Message& queued(int position) { return queue.ring[(queue.head + position) % QUEUE_CAPACITY]; }
-
-bool push(const Message& message) {
-    // A motion that is still the newest waiting message takes the newer
-    // position: moves never pile up, and none overtakes a click.
-    if (message.message == WM_MOUSEMOVE && queue.count > 0) {
-        Message& newest = queued(queue.count - 1);
-        if (newest.message == WM_MOUSEMOVE && newest.window == message.window) {
-            newest = message;
-            return true;
-        }
-    }
-    if (queue.count == QUEUE_CAPACITY) return false;
-    queued(queue.count) = message;
-    queue.count += 1;
-    return true;
-}
-
-void forget_messages_of(WindowHandle window) {
-    int kept = 0;
-    for (int i = 0; i < queue.count; ++i) {
-        const Message message = queued(i);
-        if (message.window != window) queued(kept++) = message;
-    }
-    queue.count = kept;
-}
+// The shared fixed ring: posting never allocates, moves are coalesced.
+MessageQueue queue;
 
 void destroy_window() {
     if (!the_window.alive) return;
     the_window.procedure(&the_window, WM_DESTROY, 0, 0);
     the_window.alive = false;
-    forget_messages_of(&the_window);
+    QueueForgetWindow(queue, &the_window);
 }
 
 bool post_input(uint32_t message, uintptr_t wparam, intptr_t lparam) {
@@ -69,10 +35,7 @@ bool post_input(uint32_t message, uintptr_t wparam, intptr_t lparam) {
 
 void headless_reset_window() {
     the_window = PlatformWindow{};
-    queue.head = 0;
-    queue.count = 0;
-    queue.quit_posted = false;
-    queue.quit_code = 0;
+    queue = MessageQueue{};
 }
 
 WindowHandle PlatformCreateWindow(const char* class_name, const char* title, int32_t x, int32_t y,
@@ -96,28 +59,16 @@ WindowHandle PlatformCreateWindow(const char* class_name, const char* title, int
 
 bool PlatformPeekMessage(Message* out) {
     if (out == nullptr) return false;
-    if (queue.count > 0) {
-        *out = queued(0);
-        queue.head = (queue.head + 1) % QUEUE_CAPACITY;
-        queue.count -= 1;
-        return true;
-    }
-    if (queue.quit_posted) {
-        queue.quit_posted = false;
-        *out = Message{nullptr, WM_QUIT, static_cast<uintptr_t>(static_cast<intptr_t>(queue.quit_code)), 0};
-        return true;
-    }
-    return false;
+    return QueuePop(queue, out);
 }
 
 bool PlatformPostMessage(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     if (window != &the_window || !the_window.alive) return false;
-    return push(Message{window, message, wparam, lparam});
+    return QueuePush(queue, Message{window, message, wparam, lparam});
 }
 
 void PlatformPostQuitMessage(int32_t exit_code) {
-    queue.quit_posted = true;
-    queue.quit_code = exit_code;
+    QueuePostQuit(queue, exit_code);
 }
 
 intptr_t PlatformDispatchMessage(const Message& message) {
