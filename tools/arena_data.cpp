@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/font_source.h"
 #include "tools/level_check.h"
 #include "tools/text_codec.h"
 
@@ -34,6 +35,8 @@ const char* const TOOL_HELP =
     "  pack         UTF-8 text into a game file (Windows-1251, CR LF, scrambled)\n"
     "  unpack       a game file back into readable UTF-8 text\n"
     "  check-level  load a level the way the game does and report problems\n"
+    "  font         the font's readable source into the game's font, or a font\n"
+    "               file (a PSF console font) into a source\n"
     "\n"
     "Exit codes: 0 done, 1 a bad file, 2 bad usage.\n";
 
@@ -75,6 +78,25 @@ const char* const CHECK_LEVEL_HELP =
     "  --packed   take every LEVEL as a packed game file\n"
     "  --source   take every LEVEL as a UTF-8 source\n"
     "  --strict   a level with warnings counts as bad (exit code 1)\n";
+
+const char* const FONT_HELP =
+    "Usage: arena-data font SOURCE FONT\n"
+    "       arena-data font --import FILE SOURCE [--note TEXT]...\n"
+    "\n"
+    "The first form builds the game's font FONT (256 glyphs of 8 x 16 pixels in\n"
+    "Windows-1251 order, 4,096 bytes) from its readable source: a block per\n"
+    "glyph, a header line with the code and its character (\"0xC0 А\", or a\n"
+    "name such as \"0x20 <space>\"), then 16 rows of eight '#' (ink) or '.'.\n"
+    "Lines starting with '/' are comments. A malformed block, a code given\n"
+    "twice or missing, or a header whose character does not match its code is\n"
+    "refused with its file:line:column, and FONT is left alone.\n"
+    "\n"
+    "With --import, FILE is a PC Screen Font (PSF 1 or 2, 8 x 16, with a\n"
+    "Unicode table, as in /usr/share/consolefonts after gunzip) or a game font;\n"
+    "each Windows-1251 code gets the glyph of its character, and the codes the\n"
+    "font has no glyph for are left blank and listed as warnings. Each --note\n"
+    "adds a comment line at the top of the source. '-' reads standard input or\n"
+    "writes standard output.\n";
 
 bool read_file(const std::string& path, std::string& bytes) {
     bytes.clear();
@@ -173,6 +195,77 @@ int run_unpack(const std::vector<std::string>& args) {
         return EXIT_BAD_FILE;
     }
     return EXIT_DONE;
+}
+
+int run_font_build(const std::string& source_path, const std::string& font_path) {
+    std::string source;
+    if (!read_file(source_path, source)) {
+        std::fprintf(stderr, "%s: error: cannot read the file\n", source_path.c_str());
+        return EXIT_BAD_FILE;
+    }
+    std::vector<uint8_t> font;
+    TextFinding error;
+    if (!font_from_source(source, font, error)) {
+        print_finding(source_path, error, "error");
+        return EXIT_BAD_FILE;
+    }
+    if (!write_file(font_path, std::string(font.begin(), font.end()))) {
+        std::fprintf(stderr, "%s: error: cannot write the file\n", font_path.c_str());
+        return EXIT_BAD_FILE;
+    }
+    return EXIT_DONE;
+}
+
+int run_font_import(const std::string& file_path, const std::string& source_path,
+                    const std::vector<std::string>& notes) {
+    std::string file;
+    if (!read_file(file_path, file)) {
+        std::fprintf(stderr, "%s: error: cannot read the file\n", file_path.c_str());
+        return EXIT_BAD_FILE;
+    }
+    ImportedFont font;
+    std::string error;
+    if (!import_font(file, font, error)) {
+        std::fprintf(stderr, "%s: error: %s\n", file_path.c_str(), error.c_str());
+        return EXIT_BAD_FILE;
+    }
+    for (const int code : font.missing) {
+        std::fprintf(stderr, "%s: warning: no glyph for 0x%02X (%s); left blank\n", file_path.c_str(),
+                     static_cast<unsigned>(code), glyph_label(static_cast<uint8_t>(code)).c_str());
+    }
+    std::string preamble =
+        "The game's 8 x 16 font, one block per Windows-1251 code: the code and its\n"
+        "character, then 16 rows of pixels, '#' ink and '.' none.\n"
+        "Build it with: arena-data font font_1.txt font_1.dat";
+    for (const std::string& note : notes) preamble += "\n" + note;
+    if (!write_file(source_path, font_source(font.glyphs, preamble))) {
+        std::fprintf(stderr, "%s: error: cannot write the file\n", source_path.c_str());
+        return EXIT_BAD_FILE;
+    }
+    return EXIT_DONE;
+}
+
+int run_font(const std::vector<std::string>& args) {
+    if (wants_help(args)) return std::fputs(FONT_HELP, stdout), EXIT_DONE;
+    bool importing = false;
+    std::vector<std::string> notes;
+    std::vector<std::string> files;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--import") {
+            importing = true;
+        } else if (a == "--note") {
+            if (i + 1 == args.size()) return usage_error(FONT_HELP, "--note needs a text");
+            notes.push_back(args[++i]);
+        } else if (a.size() > 1 && a[0] == '-') {
+            return usage_error(FONT_HELP, "unknown option " + a);
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.size() != 2) return usage_error(FONT_HELP, "expected two files, an input and an output");
+    if (!notes.empty() && !importing) return usage_error(FONT_HELP, "--note goes with --import");
+    return importing ? run_font_import(files[0], files[1], notes) : run_font_build(files[0], files[1]);
 }
 
 enum class LevelForm { Guess, Packed, Source };
@@ -303,6 +396,7 @@ constexpr Command COMMANDS[] = {
     {"pack", run_pack},
     {"unpack", run_unpack},
     {"check-level", run_check_level},
+    {"font", run_font},
 };
 
 }  // namespace

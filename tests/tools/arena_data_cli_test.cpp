@@ -126,6 +126,61 @@ TEST(ArenaData, CheckLevelTellsPackedFromSource) {
     EXPECT_EQ(missing.err, "nowhere.dat: error: cannot read the file\n");
 }
 
+// A PSF 1 font of 8 x 16 glyphs, glyph g all rows g, where glyph 0xC0 is
+// the Cyrillic А and glyph 0x41 the Latin A; no other character has one.
+std::string tiny_psf() {
+    std::string f = {'\x36', '\x04', '\x02', '\x10'};
+    for (int g = 0; g < 256; ++g) f += std::string(16, static_cast<char>(g));
+    for (int g = 0; g < 256; ++g) {
+        if (g == 0x41) f += std::string("\x41\x00", 2);
+        if (g == 0xC0) f += "\x10\x04";
+        f += "\xFF\xFF";
+    }
+    return f;
+}
+
+TEST(ArenaData, FontImportThenBuild) {
+    TempDir dir;
+    put("tiny.psf", tiny_psf());
+    ToolRun run = tool("font --import tiny.psf font.txt --note 'made for a test'");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(contains(run.err, "tiny.psf: warning: no glyph for 0xC1 (Б); left blank\n"));
+    EXPECT_FALSE(contains(run.err, "(A)"));
+    EXPECT_TRUE(contains(slurp("font.txt"), "/ made for a test\n"));
+    EXPECT_TRUE(contains(slurp("font.txt"), "\n0xC0 А\n##......\n"));
+
+    run = tool("font font.txt font.dat");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string font = slurp("font.dat");
+    ASSERT_EQ(font.size(), 4096u);
+    EXPECT_EQ(font.substr(0xC0 * 16, 16), std::string(16, '\xC0'));
+    EXPECT_EQ(font.substr(0x41 * 16, 16), std::string(16, '\x41'));
+    EXPECT_EQ(font.substr(0xC1 * 16, 16), std::string(16, '\0'));
+
+    // The built font imports back into the same source.
+    EXPECT_EQ(tool("font --import font.dat again.txt --note 'made for a test'").status, 0);
+    EXPECT_EQ(slurp("again.txt"), slurp("font.txt"));
+}
+
+TEST(ArenaData, FontRefusesAndLeavesTheOutputAlone) {
+    TempDir dir;
+    put("tiny.psf", tiny_psf());
+    ASSERT_EQ(tool("font --import tiny.psf font.txt").status, 0);
+    std::string source = slurp("font.txt");
+    source.replace(source.find("0x41 A"), 6, "0x41 Б");
+    put("bad.txt", source);
+    const ToolRun run = tool("font bad.txt font.dat");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(contains(run.err, "bad.txt:")) << run.err;
+    EXPECT_TRUE(contains(run.err, ":6: error: the code 0x41 stands for A in Windows-1251, not Б\n")) << run.err;
+    EXPECT_FALSE(std::filesystem::exists("font.dat"));
+
+    put("not-a-font.bin", "hello");
+    EXPECT_EQ(tool("font --import not-a-font.bin x.txt").err,
+              "not-a-font.bin: error: neither a PSF console font nor a 4,096-byte game font\n");
+    EXPECT_FALSE(std::filesystem::exists("x.txt"));
+}
+
 TEST(ArenaData, HelpAndUsage) {
     TempDir dir;
     const struct {
@@ -144,6 +199,11 @@ TEST(ArenaData, HelpAndUsage) {
         {"pack --fast a b", 2, "unknown option --fast"},
         {"check-level", 2, "no level file given"},
         {"check-level --deep x", 2, "unknown option --deep"},
+        {"font --help", 0, "Usage: arena-data font SOURCE FONT"},
+        {"font a.txt", 2, "expected two files"},
+        {"font --note x a.txt b.dat", 2, "--note goes with --import"},
+        {"font --import a.psf b.txt --note", 2, "--note needs a text"},
+        {"font --bold a b", 2, "unknown option --bold"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
