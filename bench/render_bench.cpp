@@ -21,7 +21,7 @@
 #include "sim/geometry.h"
 #include "sim/world.h"
 #include "support/help_text.h"
-#include "support/screen_buttons.h"
+#include "flow/buttons.h"
 #include "support/synthetic_font.h"
 
 namespace {
@@ -81,7 +81,7 @@ void BM_ComposePlayMaxLoad(benchmark::State& state) {
 void BM_ComposeMenu(benchmark::State& state) {
     world = WorldState{};
     scatter_menu_dots();
-    set_standard_buttons();
+    set_up_screen_buttons();
     world.GameState = MENU;
     for (auto _ : state) {
         ComposeFrame(frame.data(), 0);
@@ -91,7 +91,7 @@ void BM_ComposeMenu(benchmark::State& state) {
 
 void BM_ComposeHelp(benchmark::State& state) {
     world = WorldState{};
-    set_standard_buttons();
+    set_up_screen_buttons();
     std::vector<HelpLine> lines;
     for (int k = 0; k < 200; ++k) {
         std::string text;

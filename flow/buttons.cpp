@@ -3,9 +3,26 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "render/cp1251.h"
 #include "render/raster.h"
 #include "render/text.h"
 #include "shell/globals.h"
+
+namespace {
+
+constexpr int32_t LIST_BUTTON_COUNT = 6;
+
+constexpr auto HELP_CAPTION = cp1251("Справка");
+constexpr auto EXIT_CAPTION = cp1251("Выход");
+constexpr auto BACK_CAPTION = cp1251("Вернуться в меню");
+constexpr auto INTRO_CAPTION = cp1251("Интро (не работает)");
+constexpr auto NEW_GAME_CAPTION = cp1251("Новая игра");
+constexpr auto CONTINUE_CAPTION = cp1251("Продолжить игру");
+constexpr auto YES_CAPTION = cp1251("   ДА");
+// "NO" spelled with the Latin letters H, E and T.
+constexpr const char* NO_CAPTION = "   HET";
+
+}  // namespace
 
 int32_t draw_button(const ScreenButton& button, uint8_t* frame, int32_t pitch) {
     if (button.screen != world.GameState) return 1;
@@ -69,4 +86,17 @@ ScreenButton* hit_list_button(int32_t x, int32_t y) {
 void request_quit(WindowHandle window) {
     PlatformPostMessage(window, WM_CLOSE, 0, 0);
     quit_requested = 1;
+}
+
+void set_up_screen_buttons() {
+    ScreenButton* b = world.buttons;
+    set_button(b[0], ACTION_HELP, 100, 100, 200, 120, HELP_CAPTION, 0, 0, MENU);
+    set_button(b[1], ACTION_EXIT, 100, 130, 200, 150, EXIT_CAPTION, 0, 0, MENU);
+    set_button(b[2], ACTION_BACK_TO_MENU, 480, 450, 639, 479, BACK_CAPTION, 0, 0, HELP);
+    set_button(b[3], ACTION_INTRO, 100, 180, 300, 200, INTRO_CAPTION, 0, 0, MENU);
+    set_button(b[4], ACTION_NEW_GAME, 100, 70, 250, 90, NEW_GAME_CAPTION, 0, 0, MENU);
+    set_button(b[5], ACTION_CONTINUE, 100, 40, 250, 60, CONTINUE_CAPTION, 0, 1, MENU);
+    set_button(b[6], 7, 230, 160, 300, 180, YES_CAPTION, 0, 1, MENU);
+    set_button(b[7], 8, 380, 160, 450, 180, NO_CAPTION, 0, 1, MENU);
+    world.button_count = LIST_BUTTON_COUNT;
 }

@@ -58,3 +58,7 @@ ScreenButton* hit_list_button(int32_t x, int32_t y);
 // loop) and stops the drawing of frames. window is the game window; during
 // its creation, before main_window is known, the window being created.
 void request_quit(WindowHandle window);
+
+// The eight buttons as the window sets them up when it is created, and
+// button_count 6: the list takes part in hit-testing, YES and NO do not.
+void set_up_screen_buttons();

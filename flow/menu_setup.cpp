@@ -4,37 +4,12 @@
 
 #include "flow/buttons.h"
 #include "flow/message_handlers.h"
-#include "render/cp1251.h"
 #include "shell/data_path.h"
 #include "sim/world.h"
 
 namespace {
 
-constexpr int32_t LIST_BUTTON_COUNT = 6;
 constexpr int MENU_DOTS = 50001;
-
-constexpr auto HELP_CAPTION = cp1251("Справка");
-constexpr auto EXIT_CAPTION = cp1251("Выход");
-constexpr auto BACK_CAPTION = cp1251("Вернуться в меню");
-constexpr auto INTRO_CAPTION = cp1251("Интро (не работает)");
-constexpr auto NEW_GAME_CAPTION = cp1251("Новая игра");
-constexpr auto CONTINUE_CAPTION = cp1251("Продолжить игру");
-constexpr auto YES_CAPTION = cp1251("   ДА");
-// "NO" spelled with the Latin letters H, E and T.
-constexpr const char* NO_CAPTION = "   HET";
-
-void set_up_buttons() {
-    ScreenButton* b = world.buttons;
-    set_button(b[0], ACTION_HELP, 100, 100, 200, 120, HELP_CAPTION, 0, 0, MENU);
-    set_button(b[1], ACTION_EXIT, 100, 130, 200, 150, EXIT_CAPTION, 0, 0, MENU);
-    set_button(b[2], ACTION_BACK_TO_MENU, 480, 450, 639, 479, BACK_CAPTION, 0, 0, HELP);
-    set_button(b[3], ACTION_INTRO, 100, 180, 300, 200, INTRO_CAPTION, 0, 0, MENU);
-    set_button(b[4], ACTION_NEW_GAME, 100, 70, 250, 90, NEW_GAME_CAPTION, 0, 0, MENU);
-    set_button(b[5], ACTION_CONTINUE, 100, 40, 250, 60, CONTINUE_CAPTION, 0, 1, MENU);
-    set_button(b[6], 7, 230, 160, 300, 180, YES_CAPTION, 0, 1, MENU);
-    set_button(b[7], 8, 380, 160, 450, 180, NO_CAPTION, 0, 1, MENU);
-    world.button_count = LIST_BUTTON_COUNT;
-}
 
 // Dots anywhere but the last column and row, x drawn before y.
 void scatter_menu_dots() {
@@ -61,7 +36,7 @@ void load_help_text(WindowHandle window) {
 }  // namespace
 
 void on_create(WindowHandle window) {
-    set_up_buttons();
+    set_up_screen_buttons();
     std::srand(PlatformTickCount());
     scatter_menu_dots();
     load_help_text(window);

@@ -183,12 +183,12 @@ TEST(ShippedHelp, ScrollsAndEveryLineFitsThePage) {
 }
 
 // The texts the game itself writes on screen: every cp1251("...") literal in
-// the game's sources and in the buttons the tests set up as the game does.
+// the game's sources.
 std::vector<std::string> game_screen_texts() {
     const std::regex literal(R"re(cp1251\("((?:[^"\\]|\\.)*)"\))re");
     std::vector<std::string> texts;
     const std::filesystem::path root = ARENA_SOURCE_DIR;
-    std::vector<std::filesystem::path> files = {root / "tests" / "support" / "screen_buttons.h"};
+    std::vector<std::filesystem::path> files;
     for (const char* folder : {"shell", "sim", "render", "flow", "platform"}) {
         for (const auto& entry : std::filesystem::directory_iterator(root / folder)) {
             const std::string ext = entry.path().extension().string();

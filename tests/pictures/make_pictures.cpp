@@ -11,15 +11,16 @@
 #include <vector>
 
 #include "bot/bot_contract.h"
+#include "flow/window_procedure.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
 #include "render/font.h"
 #include "render/frame.h"
 #include "render/raster.h"
-#include "shell/data_path.h"
 #include "shell/globals.h"
 #include "sim/tick.h"
 #include "sim/world.h"
 #include "support/png.h"
-#include "support/screen_buttons.h"
 #include "support/shipped_data.h"
 
 // The bots hold still for the pictures, so that every run draws the same.
@@ -28,9 +29,6 @@ extern "C" int32_t bot_move(int32_t, int32_t, int32_t, uint32_t, int32_t, const 
 }
 
 namespace {
-
-// The line the game puts first in its help store.
-constexpr const char* VERSION_LINE = "Current version - ZORV(ver 0.76) 'problem with JUMP' build Nov 10 2008 00:28:18";
 
 // Ticks of the menu's animation before its picture: a few seconds of dots
 // settling and falling, as a player sees the menu soon after the start.
@@ -52,21 +50,14 @@ void save(const char* name) {
     std::printf("%s\n", path.c_str());
 }
 
-// What the window sets up when it is created: the buttons, the menu's
-// field of dots scattered from the random generator, the help text.
+// The game's window as it is created: the buttons, the menu's field of dots
+// scattered from the random generator seeded by the clock, the help text.
 bool set_up_like_the_window() {
     world = WorldState{};
-    set_standard_buttons();
-    std::srand(RANDOM_SEED);
-    for (int i = 0; i < 50001; ++i) {
-        const int x = std::rand() % 639;
-        const int y = std::rand() % 479;
-        world.menu_grid[y * MENU_GRID_WIDTH + x] = 1;
-    }
-    char path[DATA_PATH_CAPACITY];
-    TextStore& help = world.help_text;
-    return data_file_path("g_help.dat", path, sizeof path) && help.check_file(path) == TEXT_FILE_OK &&
-           help.init_store() == 0 && help.append_text(VERSION_LINE) == 0 && help.load_text_file() == 0;
+    HeadlessReset();
+    HeadlessSetTickCount(RANDOM_SEED);
+    return PlatformCreateWindow("zorv_dev", "pictures", 0, 0, 640, 480, GameWindowProcedure) != nullptr &&
+           quit_requested == 0;
 }
 
 void menu_picture() {
@@ -86,12 +77,11 @@ void help_picture() {
     save("help");
 }
 
-// The page a new game opens with: level 0 loaded, its text the introduction.
+// The page a new game opens with, as the New-game button shows it: level 0
+// loaded, its text the introduction.
 bool new_game_picture() {
-    if (start_shipped_level(0) != 0) return false;
-    world.level = 0;
-    world.GameState = LEVEL_DONE;
-    world.buttons[CONTINUE_BUTTON].disabled = 0;
+    start_new_game();
+    if (world.GameState != LEVEL_DONE) return false;
     save("level0_page");
     return true;
 }

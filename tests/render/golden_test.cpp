@@ -19,7 +19,7 @@
 #include "render_fixture.h"
 #include "support/help_text.h"
 #include "support/png.h"
-#include "support/screen_buttons.h"
+#include "flow/buttons.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ void build_play_scene() {
 // YES under the mouse.
 void build_menu_scene() {
     world.GameState = MENU;
-    set_standard_buttons();
+    set_up_screen_buttons();
     uint32_t state = 12345;
     const auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 8; };
     for (int i = 0; i < 6000; ++i) {
@@ -133,7 +133,7 @@ void build_menu_scene() {
 // The help page scrolled into the middle of a line, with a line too long.
 void build_help_scene() {
     world.GameState = HELP;
-    set_standard_buttons();
+    set_up_screen_buttons();
     world.buttons[2].highlighted = 1;
     std::vector<HelpLine> lines;
     lines.push_back({"Current version - ZORV(ver 0.76) 'problem with JUMP' build Nov 10 2008 00:28:18", false});

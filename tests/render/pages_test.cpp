@@ -10,7 +10,7 @@
 #include "render/pages.h"
 #include "render_fixture.h"
 #include "support/help_text.h"
-#include "support/screen_buttons.h"
+#include "flow/buttons.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ class HelpPageTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        set_standard_buttons();
+        set_up_screen_buttons();
         world.GameState = HELP;
     }
     static std::vector<HelpLine> numbered(int count) {
@@ -208,7 +208,7 @@ class ButtonTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        set_standard_buttons();
+        set_up_screen_buttons();
         world.GameState = MENU;
     }
 };
@@ -253,7 +253,7 @@ class MenuPageTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        set_standard_buttons();
+        set_up_screen_buttons();
         world.GameState = MENU;
     }
     uint8_t& cell(int x, int y) { return world.menu_grid[y * MENU_GRID_WIDTH + x]; }

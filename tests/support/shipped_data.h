@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "flow/game_flow.h"
 #include "flow/level_loader.h"
 #include "sim/geometry.h"
 #include "sim/world.h"
@@ -33,18 +34,6 @@ private:
 };
 
 inline std::string level_file_name(int level) { return "level" + std::to_string(level) + ".dat"; }
-
-// What the game does after every successful load: no actor fires, and diag
-// follows each actor's size.
-inline void level_start_reset() {
-    for (int32_t i = 0; i <= world.last_actor; ++i) {
-        Actor& a = world.actors[i];
-        a.fire_request = 0;
-        a.fire_cooldown = 0;
-        a.shot_visible = 0;
-        set_actor_size(a, static_cast<int32_t>(a.size));
-    }
-}
 
 // Loads a shipped level from the current directory into the world, applies
 // the level-start reset and starts play; returns load_level's result.
