@@ -41,6 +41,7 @@ void* __libc_calloc(size_t count, size_t size);
 void* __libc_realloc(void* block, size_t size);
 void* __libc_memalign(size_t alignment, size_t size);
 void __libc_free(void* block);
+void* memalign(size_t alignment, size_t size);
 
 void* malloc(size_t size) {
     void* block = __libc_malloc(size);
