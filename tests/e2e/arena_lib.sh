@@ -23,6 +23,10 @@ finish_game_test() {
         cat "$game_log" >&2 2>/dev/null
         echo "--- the game's errors" >&2
         cat "$game_err" >&2 2>/dev/null
+        if [ -f "$game_dir/valgrind.log" ]; then
+            echo "--- valgrind" >&2
+            cat "$game_dir/valgrind.log" >&2
+        fi
     fi
     rm -rf "$game_dir"
     exit $status

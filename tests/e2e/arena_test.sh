@@ -8,6 +8,10 @@
 #   sigterm  SIGTERM quits through the same path as F12
 #   no_font  without font_1.dat: the message box, then exit code 0 with
 #            "start log" alone in the log
+#   leaks_f12, leaks_confirm
+#            F12 or the quit confirmation, the game running under valgrind:
+#            no block of its own is lost (valgrind.supp names what the
+#            system's libraries lose)
 set -euo pipefail
 here=$(dirname "$0")
 scenario=$1
@@ -48,6 +52,26 @@ The portal was straight ahead.
 theend
 LEVEL
 
+# wait_for_button LEFT TOP RIGHT BOTTOM FACE: waits until the screen shows
+# that button with that face.
+wait_for_button() {
+    for _ in $(seq 100); do
+        screenshot "$game_dir/now.ppm"
+        "$ppm565" button "$game_dir/now.ppm" "$@" >/dev/null && return 0
+        sleep 0.2
+    done
+    fail "no button $* on screen"
+}
+
+# The menu's Exit button once the menu is on screen, then YES once the
+# confirmation has disabled the list buttons.
+quit_by_confirmation() {
+    wait_for_button 100 130 200 150 0x1111
+    xdotool mousemove --window "$window" 150 140 click 1
+    wait_for_button 100 130 200 150 0x0000
+    xdotool mousemove --window "$window" 265 170 click 1
+}
+
 case $scenario in
 play)
     start_game
@@ -82,9 +106,32 @@ theend" ] || fail "the log of the whole run is not as expected"
     ;;
 confirm)
     start_game
-    xdotool mousemove --window "$window" 150 140 click 1
-    xdotool mousemove --window "$window" 265 170 click 1
+    quit_by_confirmation
     expect_clean_end
+    ;;
+leaks_f12 | leaks_confirm)
+    command -v valgrind >/dev/null || fail "valgrind is missing (scripts/test.sh installs it)"
+    # No session bus: libdbus, which SDL would load for it, keeps what it takes.
+    export DBUS_SESSION_BUS_ADDRESS=disabled:
+    start_game valgrind --error-exitcode=99 --leak-check=full --show-leak-kinds=definite,indirect \
+        --errors-for-leak-kinds=definite,indirect --keep-debuginfo=yes --num-callers=40 \
+        --suppressions="$here/valgrind.supp" --log-file="$game_dir/valgrind.log"
+    # Some play first: a level started, the player driven and firing.
+    xdotool key --window "$window" Escape
+    wait_for_line "$game_log" '^debug, where\? level=1, '
+    xdotool keydown --window "$window" Up mousedown 1
+    wait_for_line "$game_log" '^debug, end level=1, ' 30
+    xdotool keyup --window "$window" Up mouseup 1
+    # On to level 2, which is missing: the load-failure page.
+    xdotool key --window "$window" Escape
+    if [ "$scenario" = leaks_f12 ]; then
+        xdotool key --window "$window" F12
+    else
+        xdotool key --window "$window" Escape  # to the menu
+        quit_by_confirmation
+    fi
+    expect_clean_end
+    grep -E 'definitely lost|indirectly lost|ERROR SUMMARY' "$game_dir/valgrind.log"
     ;;
 sigterm)
     start_game
