@@ -77,6 +77,13 @@ bool HeadlessLeftButtonUp(int32_t x, int32_t y);
 // the user); x, y where the pointer is.
 bool HeadlessWheel(int32_t distance, int32_t x, int32_t y);
 
+// A stand-in for the user of a running main loop: called at the start of
+// every PlatformPeekMessage, on the caller's thread, with context, until set
+// to null (HeadlessReset does). It may inject input, move the mouse, fire a
+// hand-driven timer or look at the frames shown.
+using HeadlessPeekHook = void (*)(void* context);
+void HeadlessSetPeekHook(HeadlessPeekHook hook, void* context);
+
 // Messages waiting, WM_QUIT not counted.
 int HeadlessWaitingMessages();
 

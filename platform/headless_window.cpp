@@ -20,6 +20,9 @@ PlatformWindow the_window;
 // The shared fixed ring: posting never allocates, moves are coalesced.
 MessageQueue queue;
 
+HeadlessPeekHook peek_hook = nullptr;
+void* peek_context = nullptr;
+
 void destroy_window() {
     if (!the_window.alive) return;
     the_window.procedure(&the_window, WM_DESTROY, 0, 0);
@@ -36,6 +39,13 @@ bool post_input(uint32_t message, uintptr_t wparam, intptr_t lparam) {
 void headless_reset_window() {
     the_window = PlatformWindow{};
     queue = MessageQueue{};
+    peek_hook = nullptr;
+    peek_context = nullptr;
+}
+
+void HeadlessSetPeekHook(HeadlessPeekHook hook, void* context) {
+    peek_hook = hook;
+    peek_context = context;
 }
 
 WindowHandle PlatformCreateWindow(const char* class_name, const char* title, int32_t x, int32_t y,
@@ -59,6 +69,7 @@ WindowHandle PlatformCreateWindow(const char* class_name, const char* title, int
 
 bool PlatformPeekMessage(Message* out) {
     if (out == nullptr) return false;
+    if (peek_hook != nullptr) peek_hook(peek_context);
     return QueuePop(queue, out);
 }
 

@@ -32,5 +32,5 @@ ensure_packages() {
 }
 
 # Running the end-to-end tests: a virtual X server, input and window tools,
-# screenshots.
-E2E_PACKAGES=(xvfb xdotool x11-apps x11-utils imagemagick)
+# screenshots, and valgrind for the whole program's leak check.
+E2E_PACKAGES=(xvfb xdotool x11-apps x11-utils imagemagick valgrind)

@@ -29,7 +29,7 @@ bool invisible(uint8_t code) { return code < 0x20 || code == 0x7F || cp1251_to_u
 bool blank(uint8_t code) { return code == 0x20 || code == 0xA0; }
 
 std::string hex_code(int code) {
-    char text[8];
+    char text[16];  // room for any unsigned value, as the compiler checks it
     std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(code));
     return text;
 }

@@ -1,6 +1,7 @@
 # Checks how the plug-in meets the programs that use it: librovbot.so exports
-# bot_move and nothing else, and a program linked to it names it as NEEDED
-# and finds it beside itself through the run path $ORIGIN.
+# bot_move and nothing else, and the program linked to it names it as NEEDED,
+# finds it beside itself through the run path $ORIGIN and binds every symbol
+# at start (so a library without bot_move stops it from starting at all).
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
                 OUTPUT_VARIABLE exports RESULT_VARIABLE nm_failed)
 if(nm_failed)
@@ -21,4 +22,7 @@ if(NOT dynamic MATCHES "\\(NEEDED\\)[^\n]*\\[librovbot\\.so\\]")
 endif()
 if(NOT dynamic MATCHES "\\(RUNPATH\\)[^\n]*\\[\\$ORIGIN\\]")
   message(FATAL_ERROR "${PROGRAM} lacks the run path $ORIGIN:\n${dynamic}")
+endif()
+if(NOT dynamic MATCHES "BIND_NOW|\\(FLAGS_1\\)[^\n]* NOW")
+  message(FATAL_ERROR "${PROGRAM} does not bind its symbols at start:\n${dynamic}")
 endif()

@@ -5,6 +5,11 @@
 //   ppm565 probe FILE LEFT TOP SCALE      checks the probe's picture, drawn
 //                                          at LEFT,TOP scaled by SCALE, with
 //                                          black everywhere else
+//   ppm565 button FILE L T R B FACE        checks a menu button drawn 1:1 on
+//                                          (L,T)-(R,B): light top and left
+//                                          edges, dark bottom and right ones,
+//                                          inside the face colour (0xRRGG)
+//                                          with the white caption on it
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,6 +82,53 @@ int check_probe(const Image& image, int left, int top, int scale) {
     return mismatches == 0 ? 0 : 1;
 }
 
+// A button's look: edges light (0xE71C) at the top and left, dark (0x43B3)
+// at the bottom and right (the bottom edge is drawn last and the top edge
+// over the right one), and inside only the face or the caption's white,
+// mostly the face.
+int check_button(const Image& image, int left, int top, int right, int bottom, uint16_t face) {
+    constexpr uint16_t LIGHT = 0xE71C;
+    constexpr uint16_t DARK = 0x43B3;
+    constexpr uint16_t CAPTION = 0xFFFF;
+    if (left < 0 || top < 0 || right >= image.width || bottom >= image.height || right - left < 2 ||
+        bottom - top < 2) {
+        return 2;
+    }
+    long wrong = 0;
+    const auto expect = [&](int x, int y, uint16_t want) {
+        const uint16_t got = image.pixel565(x, y);
+        if (got == want) return;
+        if (++wrong <= 5) std::printf("edge (%d, %d): 0x%04X, expected 0x%04X\n", x, y, got, want);
+    };
+    for (int x = left; x <= right; ++x) {
+        expect(x, top, LIGHT);
+        expect(x, bottom, DARK);
+    }
+    for (int y = top + 1; y < bottom; ++y) {
+        expect(left, y, LIGHT);
+        expect(right, y, DARK);
+    }
+    long face_pixels = 0;
+    long caption_pixels = 0;
+    long inside = 0;
+    for (int y = top + 1; y < bottom; ++y) {
+        for (int x = left + 1; x < right; ++x) {
+            const uint16_t got = image.pixel565(x, y);
+            ++inside;
+            if (got == face) {
+                ++face_pixels;
+            } else if (got == CAPTION) {
+                ++caption_pixels;
+            } else if (++wrong <= 5) {
+                std::printf("inside (%d, %d): 0x%04X, neither face 0x%04X nor caption\n", x, y, got, face);
+            }
+        }
+    }
+    std::printf("button (%d, %d)-(%d, %d): %ld wrong, %ld face, %ld caption of %ld inside\n", left, top, right,
+                bottom, wrong, face_pixels, caption_pixels, inside);
+    return wrong == 0 && face_pixels * 2 > inside && caption_pixels > 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +149,12 @@ int main(int argc, char** argv) {
         if (scale < 1) return 2;
         return check_probe(image, std::atoi(argv[3]), std::atoi(argv[4]), scale);
     }
-    std::fprintf(stderr, "usage: ppm565 pixel FILE X Y | ppm565 probe FILE LEFT TOP SCALE\n");
+    if (argc == 8 && std::strcmp(argv[1], "button") == 0) {
+        return check_button(image, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
+                            static_cast<uint16_t>(std::strtoul(argv[7], nullptr, 16)));
+    }
+    std::fprintf(stderr,
+                 "usage: ppm565 pixel FILE X Y | ppm565 probe FILE LEFT TOP SCALE |\n"
+                 "       ppm565 button FILE LEFT TOP RIGHT BOTTOM FACE\n");
     return 2;
 }

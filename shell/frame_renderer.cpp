@@ -1,0 +1,51 @@
+// The frame cycle's device side: the mouse read before composing, the
+// copy onto the display surface after it.
+#include <cstdio>
+#include <cstring>
+
+#include "render/frame.h"
+#include "render/raster.h"
+#include "shell/devices.h"
+#include "shell/globals.h"
+#include "shell/log.h"
+
+namespace {
+
+void show_frame() {
+    RestoreLostSurface();
+    uint8_t* pixels = nullptr;
+    int32_t pitch = 0;
+    if (!PlatformLockSurface(&pixels, &pitch)) return;  // the display keeps its last frame
+    // A surface narrower than the frame cannot take its rows: showing
+    // nothing beats writing past the surface's memory.
+    if (pixels == nullptr || pitch < FRAME_PITCH) {
+        PlatformUnlockSurface();
+        return;
+    }
+    surface_pitch = pitch;
+    if (!first_frame_shown) {
+        first_frame_shown = true;
+        char line[64];
+        std::snprintf(line, sizeof line, " firsttime draw mem_pitch=%d", pitch);
+        if (game_log != nullptr) game_log->Write(line);
+    }
+    for (int32_t row = 0; row < SCREEN_HEIGHT; ++row) {
+        std::memcpy(pixels + static_cast<ptrdiff_t>(row) * pitch,
+                    video_buffer + static_cast<ptrdiff_t>(row) * FRAME_PITCH, FRAME_PITCH);
+    }
+    PlatformUnlockSurface();
+}
+
+}  // namespace
+
+int32_t FrameRenderer() {
+    // A quitting game reads no device and draws nothing.
+    if (quit_requested != 0) return 0;
+    // A failed read counts as no motion, so the player is never turned by
+    // counts nobody made.
+    if (!mouse_acquired || !PlatformReadMouse(&mouse_state)) mouse_state = MouseState{};
+    if (video_buffer == nullptr) return 1;
+    if (ComposeFrame(video_buffer, mouse_state.lX) == 0) return 0;
+    show_frame();
+    return 1;
+}

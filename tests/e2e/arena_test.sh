@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# The game under a 640 x 480 X server, played through xdotool.
+#   xvfb_run.sh arena_test.sh SCENARIO RUN_DIR ARENA_DATA PPM565
+# Scenarios:
+#   play     the window and the menu on screen, Escape starts level 1,
+#            holding Up walks the player into the portal, F12 quits
+#   confirm  the menu's Exit button and YES quit
+#   sigterm  SIGTERM quits through the same path as F12
+#   no_font  without font_1.dat: the message box, then exit code 0 with
+#            "start log" alone in the log
+#   leaks_f12, leaks_confirm
+#            F12 or the quit confirmation, the game running under valgrind:
+#            no block of its own is lost (valgrind.supp names what the
+#            system's libraries lose)
+set -euo pipefail
+here=$(dirname "$0")
+scenario=$1
+shift
+source "$here/e2e_lib.sh"
+source "$here/arena_lib.sh"
+
+# Level 1: the player alone, facing up, the portal straight ahead.
+write_level 1 <<'LEVEL'
+MH103
+am
+0
+np
+0
+nw
+0
+pjs
+p-j
+320
+400
+0
+0
+12
+100
+walls
+cw-al
+0
+5
+0
+5
+portal
+290
+350
+100
+160
+nazur
+The portal was straight ahead.
+theend
+LEVEL
+
+# wait_for_button LEFT TOP RIGHT BOTTOM FACE: waits until the screen shows
+# that button with that face.
+wait_for_button() {
+    for _ in $(seq 100); do
+        screenshot "$game_dir/now.ppm"
+        "$ppm565" button "$game_dir/now.ppm" "$@" >/dev/null && return 0
+        sleep 0.2
+    done
+    fail "no button $* on screen"
+}
+
+# The menu's Exit button once the menu is on screen, then YES once the
+# confirmation has disabled the list buttons.
+quit_by_confirmation() {
+    wait_for_button 100 130 200 150 0x1111
+    xdotool mousemove --window "$window" 150 140 click 1
+    wait_for_button 100 130 200 150 0x0000
+    xdotool mousemove --window "$window" 265 170 click 1
+}
+
+case $scenario in
+play)
+    start_game
+    [ "$(cat "$game_log")" = "$START_LINES" ] || fail "the start-up lines are not as expected"
+    xprop -id "$window" WM_CLASS | grep -q -F '"zorv_dev", "zorv_dev"' || fail "WM_CLASS is not zorv_dev"
+    xprop -id "$window" WM_NAME | grep -q -F "\"ZORV(ver 0.76) 'problem with JUMP'\"" || fail "wrong title"
+    [ "$(window_geometry "$window")" = "0 0 640 480" ] || fail "the window does not cover the screen"
+
+    # The menu's buttons in their colours; Continue is disabled at first.
+    screenshot "$game_dir/menu.ppm"
+    "$ppm565" button "$game_dir/menu.ppm" 100 40 250 60 0x0000 || fail "Continue is not drawn disabled"
+    "$ppm565" button "$game_dir/menu.ppm" 100 70 250 90 0x1111 || fail "New game is not drawn"
+    "$ppm565" button "$game_dir/menu.ppm" 100 100 200 120 0x1111 || fail "Help is not drawn"
+    "$ppm565" button "$game_dir/menu.ppm" 100 130 200 150 0x1111 || fail "Exit is not drawn"
+    "$ppm565" button "$game_dir/menu.ppm" 100 180 300 200 0x1111 || fail "Intro is not drawn"
+
+    xdotool key --window "$window" Escape
+    wait_for_line "$game_log" '^debug, where\? level=1, x=320, y=400$'
+    # Ten pixels a tick straight up, from y 400 to the portal's bottom edge.
+    xdotool keydown --window "$window" Up
+    wait_for_line "$game_log" '^debug, end level=1, ' 10
+    xdotool keyup --window "$window" Up
+    grep -q -x 'debug, end level=1, x=320, y=160' "$game_log" || fail "the level ended elsewhere"
+
+    xdotool key --window "$window" F12
+    expect_clean_end
+    [ "$(cat "$game_log")" = "$START_LINES
+debug, where? level=1, x=320, y=400
+debug, end level=1, x=320, y=160
+all deleted, closing log
+theend" ] || fail "the log of the whole run is not as expected"
+    ;;
+confirm)
+    start_game
+    quit_by_confirmation
+    expect_clean_end
+    ;;
+leaks_f12 | leaks_confirm)
+    command -v valgrind >/dev/null || fail "valgrind is missing (scripts/test.sh installs it)"
+    # No session bus: libdbus, which SDL would load for it, keeps what it takes.
+    export DBUS_SESSION_BUS_ADDRESS=disabled:
+    start_game valgrind --error-exitcode=99 --leak-check=full --show-leak-kinds=definite,indirect \
+        --errors-for-leak-kinds=definite,indirect --keep-debuginfo=yes --num-callers=40 \
+        --suppressions="$here/valgrind.supp" --log-file="$game_dir/valgrind.log"
+    # Some play first: a level started, the player driven and firing.
+    xdotool key --window "$window" Escape
+    wait_for_line "$game_log" '^debug, where\? level=1, '
+    xdotool keydown --window "$window" Up mousedown 1
+    wait_for_line "$game_log" '^debug, end level=1, ' 30
+    xdotool keyup --window "$window" Up mouseup 1
+    # On to level 2, which is missing: the load-failure page.
+    xdotool key --window "$window" Escape
+    if [ "$scenario" = leaks_f12 ]; then
+        xdotool key --window "$window" F12
+    else
+        xdotool key --window "$window" Escape  # to the menu
+        quit_by_confirmation
+    fi
+    expect_clean_end
+    grep -E 'definitely lost|indirectly lost|ERROR SUMMARY' "$game_dir/valgrind.log"
+    ;;
+sigterm)
+    start_game
+    kill -TERM "$game_pid"
+    expect_clean_end
+    ;;
+no_font)
+    rm "$game_dir/font_1.dat"
+    (cd "$game_dir" && exec "$run_dir/arena") 2>"$game_err" &
+    game_pid=$!
+    box=""
+    for _ in $(seq 200); do
+        box=$(window_by_title "font file not found")
+        [ -n "$box" ] && break
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if [ -n "$box" ]; then
+        kill -0 "$game_pid" 2>/dev/null || fail "the game did not wait for the box"
+        xdotool key --window "$box" Return
+    else
+        grep -q -F "font file not found: $game_dir/font_1.dat" "$game_err" ||
+            fail "no message box on screen and none on the error output"
+        echo "note: SDL could not show the message box; its text went to the error output"
+    fi
+    status=0
+    wait "$game_pid" || status=$?
+    game_pid=""
+    [ $status -eq 0 ] || fail "the game exited with $status"
+    [ "$(cat "$game_log")" = "start log" ] || fail "the log holds more than 'start log'"
+    ;;
+*)
+    fail "unknown scenario $scenario"
+    ;;
+esac
+echo "PASS"

@@ -1,0 +1,95 @@
+// The whole program on the headless back end with its real timer: the tick
+// on its own thread beside the main loop for a few seconds of real time,
+// driven by a scripted user. Run under ThreadSanitizer (label threads).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "game_program_fixture.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What the user does, by the time since the first pass; and what it saw.
+struct TimedScript {
+    Clock::time_point start{};
+    int step = 0;
+    int menu_counter_changes = 0;
+    int32_t last_menu_counter = -1;
+    int32_t start_y = 0;
+};
+
+void timed_user(void* context) {
+    auto* s = static_cast<TimedScript*>(context);
+    const auto now = Clock::now();
+    if (s->step == 0) {
+        s->start = now;
+        s->step = 1;
+    }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - s->start).count();
+    {
+        // The menu's animation counter moves with every tick in the menu.
+        const std::lock_guard<std::recursive_mutex> lock(world_mutex);
+        if (world.GameState == MENU && world.menu_anim_counter != s->last_menu_counter) {
+            s->menu_counter_changes += s->last_menu_counter >= 0;
+            s->last_menu_counter = world.menu_anim_counter;
+        }
+    }
+    switch (s->step) {
+        case 1:
+            if (ms < 600) return;
+            HeadlessKeyDown(VK_ESCAPE);  // level 1
+            break;
+        case 2: {
+            const std::lock_guard<std::recursive_mutex> lock(world_mutex);
+            if (world.GameState != PLAYING) return;
+            s->start_y = world.actors[world.player_index].y;
+            HeadlessKeyDown(VK_UP);
+            HeadlessLeftButtonDown(320, 240);
+            break;
+        }
+        case 3:
+            if (ms < 1600) return;
+            HeadlessMoveMouse(5, 0);
+            HeadlessKeyUp(VK_UP);
+            HeadlessLeftButtonUp(320, 240);
+            HeadlessKeyDown(VK_ESCAPE);  // to the menu
+            break;
+        case 4:
+            if (ms < 2200) return;
+            HeadlessKeyDown(VK_ESCAPE);  // and back
+            break;
+        case 5:
+            if (ms < 2800) return;
+            HeadlessKeyDown(VK_F12);
+            break;
+        default: return;
+    }
+    s->step += 1;
+}
+
+TEST_F(GameProgramTest, RunsBesideTheRealTimerForSeconds) {
+    write_level(1, {{320, 420, 0, 0, 12, 150}, {560, 60, 270, 4, 10, 40}});
+    HeadlessUseRealTimer(true);
+    TimedScript script;
+    HeadlessSetPeekHook(timed_user, &script);
+
+    EXPECT_EQ(RunGame(), 0);
+
+    EXPECT_EQ(script.step, 6) << "the script ran to its end";
+    EXPECT_GE(script.menu_counter_changes, 5) << "the timer drove the menu's animation";
+    EXPECT_LE(world.actors[world.player_index].y, script.start_y - 50) << "the tick drove the player";
+    const std::vector<std::string> lines = log_lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "debug, where? level=1, x=320, y=420"), lines.end());
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "all deleted, closing log");
+    EXPECT_EQ(lines.back(), "theend");
+    EXPECT_FALSE(HeadlessTimerRunning());
+}
+
+}  // namespace
