@@ -5,21 +5,9 @@
 #include <map>
 
 #include "render/cp1251.h"
+#include "tools/text_codec.h"
 
 namespace {
-
-void append_utf8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 // Codes that draw nothing by nature: controls and the one code without a
 // character. Their glyphs stay blank on import.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ bool pack_text(std::string_view utf8, std::string& packed, TextFinding& error);
 // CR) and NUL bytes are kept as they are and listed in warnings.
 bool unpack_text(std::string_view packed, std::string& utf8, TextFinding& error,
                  std::vector<TextFinding>& warnings);
+
+// Appends the UTF-8 form of a code point.
+void append_utf8(std::string& out, uint32_t code);
 
 // Windows-1251 bytes as UTF-8, for showing a game text; a byte without a
 // character becomes U+FFFD.

@@ -22,18 +22,12 @@
 #include "shell/data_path.h"
 #include "sim/collision.h"
 #include "level_map.h"
+#include "support/read_lines.h"
 #include "support/shipped_data.h"
 #include "support/world_fixture.h"
 #include "tools/text_codec.h"
 
 namespace {
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string describe(const Actor& a) {
     std::ostringstream s;
@@ -170,7 +164,7 @@ TEST(ShippedHelp, ScrollsAndEveryLineFitsThePage) {
 
     // Every line of the file arrived (a malformed one would end the text
     // early), and the file's last line end adds one empty line.
-    const std::string packed = slurp("g_help.dat");
+    const std::string packed = read_file("g_help.dat");
     const auto file_lines = static_cast<int32_t>(std::count(packed.begin(), packed.end(), '\n' ^ 0x0F));
     EXPECT_EQ(store.line_count, 1 + file_lines + 1);
     EXPECT_GT(file_lines, HELP_PAGE_LINES) << "the help page should have something to scroll";
@@ -196,7 +190,7 @@ std::vector<std::string> game_screen_texts() {
         }
     }
     for (const auto& file : files) {
-        const std::string source = slurp(file.string());
+        const std::string source = read_file(file.string());
         for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it) {
             std::string raw = (*it)[1].str();
             std::string utf8;
@@ -219,7 +213,7 @@ std::vector<std::string> game_screen_texts() {
 
 TEST(ShippedFont, HasAGlyphForEveryCharacterAnyTextUses) {
     const InRunFolder run_folder;
-    const std::string font = slurp("font_1.dat");
+    const std::string font = read_file("font_1.dat");
     ASSERT_EQ(font.size(), static_cast<size_t>(FONT_FILE_BYTES));
     const auto has_ink = [&font](uint8_t code) {
         for (int r = 0; r < GLYPH_HEIGHT; ++r) {
@@ -236,11 +230,11 @@ TEST(ShippedFont, HasAGlyphForEveryCharacterAnyTextUses) {
     needed.emplace(0xA8, "the Cyrillic alphabet");
     needed.emplace(0xB8, "the Cyrillic alphabet");
     for (int level = 0; level <= SHIPPED_LAST_LEVEL; ++level) {
-        for (const uint8_t b : bytes_of_packed_text(slurp(level_file_name(level)))) {
+        for (const uint8_t b : bytes_of_packed_text(read_file(level_file_name(level)))) {
             needed.emplace(b, level_file_name(level));
         }
     }
-    for (const uint8_t b : bytes_of_packed_text(slurp("g_help.dat"))) needed.emplace(b, "g_help.dat");
+    for (const uint8_t b : bytes_of_packed_text(read_file("g_help.dat"))) needed.emplace(b, "g_help.dat");
     const std::vector<std::string> texts = game_screen_texts();
     EXPECT_GE(texts.size(), 8u) << "the game's own screen texts were not found in its sources";
     for (const std::string& text : texts) {

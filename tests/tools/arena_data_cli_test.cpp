@@ -10,17 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "support/read_lines.h"
 #include "support/temp_dir.h"
 #include "tools/level_source.h"
 
 namespace {
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void put(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -37,7 +31,7 @@ struct ToolRun {
 ToolRun tool(const std::string& args) {
     const std::string command = std::string("'") + ARENA_DATA_TOOL + "' " + args + " >out.txt 2>err.txt";
     const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp("out.txt"), slurp("err.txt")};
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file("out.txt"), read_file("err.txt")};
 }
 
 bool contains(const std::string& text, const std::string& part) {
@@ -52,12 +46,12 @@ TEST(ArenaData, PackThenUnpackGivesTheTextBack) {
     // One byte a character, and a CR added before each LF.
     size_t characters = 0;
     for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    EXPECT_EQ(slurp("text.dat").size(), characters + 3);
+    EXPECT_EQ(read_file("text.dat").size(), characters + 3);
     EXPECT_EQ(tool("unpack text.dat back.txt").status, 0);
-    EXPECT_EQ(slurp("back.txt"), text);
+    EXPECT_EQ(read_file("back.txt"), text);
     // Through standard input and output as well.
     EXPECT_EQ(tool("pack - - <text.txt").status, 0);
-    EXPECT_EQ(slurp("out.txt"), slurp("text.dat"));
+    EXPECT_EQ(read_file("out.txt"), read_file("text.dat"));
 }
 
 TEST(ArenaData, PackRefusesAndLeavesTheOutputAlone) {
@@ -146,12 +140,12 @@ TEST(ArenaData, FontImportThenBuild) {
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(contains(run.err, "tiny.psf: warning: no glyph for 0xC1 (Б); left blank\n"));
     EXPECT_FALSE(contains(run.err, "(A)"));
-    EXPECT_TRUE(contains(slurp("font.txt"), "/ made for a test\n"));
-    EXPECT_TRUE(contains(slurp("font.txt"), "\n0xC0 А\n##......\n"));
+    EXPECT_TRUE(contains(read_file("font.txt"), "/ made for a test\n"));
+    EXPECT_TRUE(contains(read_file("font.txt"), "\n0xC0 А\n##......\n"));
 
     run = tool("font font.txt font.dat");
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::string font = slurp("font.dat");
+    const std::string font = read_file("font.dat");
     ASSERT_EQ(font.size(), 4096u);
     EXPECT_EQ(font.substr(0xC0 * 16, 16), std::string(16, '\xC0'));
     EXPECT_EQ(font.substr(0x41 * 16, 16), std::string(16, '\x41'));
@@ -159,14 +153,14 @@ TEST(ArenaData, FontImportThenBuild) {
 
     // The built font imports back into the same source.
     EXPECT_EQ(tool("font --import font.dat again.txt --note 'made for a test'").status, 0);
-    EXPECT_EQ(slurp("again.txt"), slurp("font.txt"));
+    EXPECT_EQ(read_file("again.txt"), read_file("font.txt"));
 }
 
 TEST(ArenaData, FontRefusesAndLeavesTheOutputAlone) {
     TempDir dir;
     put("tiny.psf", tiny_psf());
     ASSERT_EQ(tool("font --import tiny.psf font.txt").status, 0);
-    std::string source = slurp("font.txt");
+    std::string source = read_file("font.txt");
     source.replace(source.find("0x41 A"), 6, "0x41 Б");
     put("bad.txt", source);
     const ToolRun run = tool("font bad.txt font.dat");
