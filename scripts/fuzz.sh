@@ -3,17 +3,17 @@
 # UBSan) and runs each for a bounded time, starting from the committed seeds.
 # Usage: scripts/fuzz.sh [SECONDS]   (per target, default 20)
 # New inputs collect in build/fuzz/corpus/; a crash leaves its input in
-# build/fuzz/ and fails the script.
+# build/fuzz/ and fails the script. tests/fuzz/targets.txt lists the targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
 
 seconds="${1:-20}"
-cmake --preset fuzz
-cmake --build --preset fuzz
+cmake --workflow --preset fuzz
 
-for target in line_reader level_loader text_store; do
+mapfile -t targets < tests/fuzz/targets.txt
+for target in "${targets[@]}"; do
     corpus="build/fuzz/corpus/$target"
     mkdir -p "$corpus"
     options=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix=build/fuzz/)

@@ -6,6 +6,5 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
-cmake --preset release >/dev/null
-cmake --build --preset release --target make_pictures
+cmake --workflow --preset pictures >/dev/null
 build/release/tests/pictures/make_pictures docs

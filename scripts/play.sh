@@ -11,12 +11,13 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     exit 1
 fi
 
-# A first build needs no test packages; an existing one keeps its tests.
-if [ -f build/release/CMakeCache.txt ]; then
+# A first build needs no test packages; a build folder that has its tests
+# (scripts/test.sh made it) keeps them.
+if grep -qs '^ARENA_BUILD_TESTS:BOOL=ON' build/release/CMakeCache.txt; then
     cmake --preset release >/dev/null
 else
-    cmake --preset release -DARENA_BUILD_TESTS=OFF >/dev/null
+    cmake --preset game >/dev/null
 fi
-cmake --build --preset release --target arena
+cmake --build --preset game
 cd build/release/run
 exec ./arena

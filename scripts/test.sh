@@ -5,6 +5,4 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${E2E_PACKAGES[@]}"
 
-cmake --preset release -DARENA_BUILD_TESTS=ON
-cmake --build --preset release
-ctest --preset release
+cmake --workflow --preset test

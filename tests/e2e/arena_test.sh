@@ -53,9 +53,9 @@ theend
 LEVEL
 
 # wait_for_button LEFT TOP RIGHT BOTTOM FACE: waits until the screen shows
-# that button with that face.
+# that button with that face, for a minute at the most (valgrind is slow).
 wait_for_button() {
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         screenshot "$game_dir/now.ppm"
         "$ppm565" button "$game_dir/now.ppm" "$@" >/dev/null && return 0
         sleep 0.2
@@ -117,8 +117,9 @@ leaks_f12 | leaks_confirm)
         --errors-for-leak-kinds=definite,indirect --keep-debuginfo=yes --num-callers=40 \
         --suppressions="$here/valgrind.supp" --log-file="$game_dir/valgrind.log"
     # Some play first: a level started, the player driven and firing.
+    # Under valgrind every step is many times slower: the waits are longer.
     xdotool key --window "$window" Escape
-    wait_for_line "$game_log" '^debug, where\? level=1, '
+    wait_for_line "$game_log" '^debug, where\? level=1, ' 30
     xdotool keydown --window "$window" Up mousedown 1
     wait_for_line "$game_log" '^debug, end level=1, ' 30
     xdotool keyup --window "$window" Up mouseup 1
