@@ -91,6 +91,7 @@ int32_t HeadlessTimerResolution() { return timer.resolution_ms; }
 
 uint32_t PlatformTickCount() { return tick_count; }
 void HeadlessSetTickCount(uint32_t milliseconds) { tick_count = milliseconds; }
+void headless_advance_clock(uint32_t milliseconds) { tick_count += milliseconds; }
 
 void PlatformMessageBox(const char* text, const char* caption) {
     ++message_box_count;

@@ -33,8 +33,8 @@
 
 #include "platform/platform.h"
 
-// Forgets everything: the window (without WM_DESTROY), the queue, the surface
-// and the display mode, the mouse, a running timer (killed), the tick count,
+// Forgets everything: the window (without WM_DESTROY), the queue, the hooks,
+// the surface, the display mode and its pace, the mouse, a running timer (killed), the tick count,
 // the message boxes, the chosen pitch and the failures.
 void HeadlessReset();
 
@@ -84,6 +84,12 @@ bool HeadlessWheel(int32_t distance, int32_t x, int32_t y);
 using HeadlessPeekHook = void (*)(void* context);
 void HeadlessSetPeekHook(HeadlessPeekHook hook, void* context);
 
+// A stand-in for the window's procedure as seen from outside: called with
+// every message PlatformDispatchMessage hands to the live window, before the
+// procedure sees it, until set to null (HeadlessReset does).
+using HeadlessDispatchHook = void (*)(const Message& message, void* context);
+void HeadlessSetDispatchHook(HeadlessDispatchHook hook, void* context);
+
 // Messages waiting, WM_QUIT not counted.
 int HeadlessWaitingMessages();
 
@@ -123,6 +129,14 @@ uint16_t HeadlessShownPixel(int32_t x, int32_t y);
 // Whether unlocking copies the frame (on by default). Benchmarks that only
 // count frames turn it off.
 void HeadlessKeepShownFrames(bool keep);
+
+// A display paced at period_ms a frame, as a real one at its refresh rate:
+// every shown frame then moves the tick count on by one period (the test's
+// clock), and a frame drawn while input is waiting is not shown, as the real
+// back end does not wait for the display then: the frame drawn after that
+// input shows it. 0 (the default) shows every frame at once and leaves the
+// tick count alone.
+void HeadlessPaceDisplay(uint32_t period_ms);
 
 // The surface loses its contents (refilled with HEADLESS_SURFACE_FILL) and
 // reports itself lost until it is restored.

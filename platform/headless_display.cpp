@@ -18,6 +18,7 @@ struct Display {
     bool locked = false;
     bool lost = false;
     bool keep_shown = true;
+    uint32_t pace_ms = 0;
     uint64_t shown_count = 0;
     int restore_count = 0;
 } display;
@@ -96,9 +97,15 @@ bool PlatformLockSurface(uint8_t** pixels, int32_t* pitch) {
 void PlatformUnlockSurface() {
     if (!display.locked) return;
     display.locked = false;
+    if (display.pace_ms != 0) {
+        if (HeadlessWaitingMessages() > 0) return;
+        headless_advance_clock(display.pace_ms);
+    }
     display.shown_count += 1;
     if (display.keep_shown) std::memcpy(display.shown, display.surface, surface_bytes());
 }
+
+void HeadlessPaceDisplay(uint32_t period_ms) { display.pace_ms = period_ms; }
 
 bool PlatformSurfaceLost() { return display.lost; }
 

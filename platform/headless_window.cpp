@@ -22,6 +22,8 @@ MessageQueue queue;
 
 HeadlessPeekHook peek_hook = nullptr;
 void* peek_context = nullptr;
+HeadlessDispatchHook dispatch_hook = nullptr;
+void* dispatch_context = nullptr;
 
 void destroy_window() {
     if (!the_window.alive) return;
@@ -41,6 +43,13 @@ void headless_reset_window() {
     queue = MessageQueue{};
     peek_hook = nullptr;
     peek_context = nullptr;
+    dispatch_hook = nullptr;
+    dispatch_context = nullptr;
+}
+
+void HeadlessSetDispatchHook(HeadlessDispatchHook hook, void* context) {
+    dispatch_hook = hook;
+    dispatch_context = context;
 }
 
 void HeadlessSetPeekHook(HeadlessPeekHook hook, void* context) {
@@ -84,6 +93,7 @@ void PlatformPostQuitMessage(int32_t exit_code) {
 
 intptr_t PlatformDispatchMessage(const Message& message) {
     if (message.window != &the_window || !the_window.alive) return 0;
+    if (dispatch_hook != nullptr) dispatch_hook(message, dispatch_context);
     return the_window.procedure(message.window, message.message, message.wparam, message.lparam);
 }
 

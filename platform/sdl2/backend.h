@@ -30,6 +30,7 @@ struct SdlBackend {
     SDL_Texture* texture = nullptr;  // the primary surface
     bool locked = false;
     bool surface_lost = false;
+    uint32_t last_shown_ms = 0;  // SDL's clock when a frame was last shown
 
     bool mouse_open = false;
     bool pointer_captured = false;

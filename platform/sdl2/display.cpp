@@ -5,6 +5,9 @@
 
 namespace {
 
+// The longest a stream of input may keep frames from the screen.
+constexpr uint32_t LONGEST_UNSHOWN_MS = 50;
+
 bool make_texture() {
     if (sdl_backend.texture != nullptr) SDL_DestroyTexture(sdl_backend.texture);
     sdl_backend.texture =
@@ -74,6 +77,14 @@ void PlatformUnlockSurface() {
     sdl_backend.locked = false;
     SDL_UnlockTexture(sdl_backend.texture);
     if (!sdl_backend.window.alive) return;
+    // Showing waits for the display's vertical blank. While input is waiting
+    // it does not: the game takes the next message at once and the frame
+    // drawn after it is the one shown, so input never queues up behind the
+    // display's pace. The game still draws one frame per message.
+    GatherInput();
+    const uint32_t now = SDL_GetTicks();
+    if (sdl_backend.queue.count > 0 && now - sdl_backend.last_shown_ms < LONGEST_UNSHOWN_MS) return;
+    sdl_backend.last_shown_ms = now;
     SDL_Renderer* renderer = sdl_backend.renderer;
     // Black bars where the scaled frame leaves room on a wider desktop.
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);

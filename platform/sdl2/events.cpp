@@ -14,11 +14,12 @@ void post(uint32_t message, uintptr_t wparam, intptr_t lparam) {
 }
 
 // Mouse events arrive in frame pixels already (the renderer maps them
-// through its logical size); a pointer over the bars around a scaled frame is
-// held to the frame's nearest edge.
+// through its logical size). A pointer over the bars around a scaled frame
+// lies outside the frame and is passed on as it is, so that it hits nothing;
+// only the packing's 16 bits bound it.
 intptr_t frame_position(int32_t x, int32_t y) {
-    x = SDL_clamp(x, 0, sdl_backend.frame_width - 1);
-    y = SDL_clamp(y, 0, sdl_backend.frame_height - 1);
+    x = SDL_clamp(x, INT16_MIN, INT16_MAX);
+    y = SDL_clamp(y, INT16_MIN, INT16_MAX);
     sdl_backend.pointer_position = PackMousePosition(x, y);
     return sdl_backend.pointer_position;
 }
@@ -94,7 +95,11 @@ void take_event(const SDL_Event& event) {
         case SDL_MOUSEMOTION:
             sdl_backend.motion_x += event.motion.xrel;
             sdl_backend.motion_y += event.motion.yrel;
-            if (for_window) post(WM_MOUSEMOVE, 0, frame_position(event.motion.x, event.motion.y));
+            // While captured the pointer points at nothing (turning reads the
+            // motion above): a fast mouse then queues no messages at all.
+            if (for_window && !sdl_backend.pointer_captured) {
+                post(WM_MOUSEMOVE, 0, frame_position(event.motion.x, event.motion.y));
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: if (for_window) take_button(event.button); break;

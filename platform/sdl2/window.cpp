@@ -23,6 +23,19 @@ bool start_video(const char* class_name) {
         SDL_Log("video cannot start: %s", SDL_GetError());
         return false;
     }
+    // Without a display SDL falls back on drivers that show nothing; a game
+    // nobody can see has not started. Only a driver asked for by name (tests
+    // ask for "dummy") is taken as meant.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool invisible = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 ||
+                                                 SDL_strcmp(driver, "dummy") == 0);
+    if (invisible && (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
+        SDL_Log("no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY leads to "
+                "one): start it from a graphical desktop");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
     sdl_backend.video_started = true;
     return true;
 }

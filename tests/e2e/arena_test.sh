@@ -5,6 +5,8 @@
 #   play     the window and the menu on screen, Escape starts level 1,
 #            holding Up walks the player into the portal, F12 quits
 #   confirm  the menu's Exit button and YES quit
+#   bars     (1280 x 1024 screen) a click in the black bar under the help
+#            page's button hits nothing; on the button it goes to the menu
 #   sigterm  SIGTERM quits through the same path as F12
 #   no_font  without font_1.dat: the message box, then exit code 0 with
 #            "start log" alone in the log
@@ -133,6 +135,28 @@ leaks_f12 | leaks_confirm)
     fi
     expect_clean_end
     grep -E 'definitely lost|indirectly lost|ERROR SUMMARY' "$game_dir/valgrind.log"
+    ;;
+bars)
+    # On a 1280 x 1024 screen the picture is scaled by 2 onto 0..1279 x
+    # 32..991, with black bars above and below it. A click in the lower bar,
+    # under the help page's "back to the menu" button, must hit nothing.
+    start_game
+    xdotool key --window "$window" F1
+    sleep 1
+    screenshot "$game_dir/help.ppm"
+    xdotool mousemove 1270 1010 click 1
+    sleep 1
+    screenshot "$game_dir/after_bar.ppm"
+    differing=$(compare -metric AE "$game_dir/help.ppm" "$game_dir/after_bar.ppm" null: 2>&1 || true)
+    [ "$differing" = "0" ] || fail "the click in the bar changed $differing pixels of the help page"
+    # The same button clicked on the picture goes back to the menu.
+    xdotool mousemove 1120 962 click 1
+    sleep 1
+    screenshot "$game_dir/after_button.ppm"
+    differing=$(compare -metric AE "$game_dir/help.ppm" "$game_dir/after_button.ppm" null: 2>&1 || true)
+    [ "$differing" != "0" ] || fail "the button itself did not leave the help page"
+    xdotool key --window "$window" F12
+    expect_clean_end
     ;;
 sigterm)
     start_game

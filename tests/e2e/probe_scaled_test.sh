@@ -13,11 +13,12 @@ expect_geometry 0 0 1400 1000
 expect_screen 60 20 2
 
 # Screen pixel (60 + 2x, 20 + 2y) and its neighbour are frame pixel (x, y);
-# the bars hold to the frame's edge.
+# over the bars a position lies outside the frame (x printed as the game
+# takes it, 16 bits unsigned: -27 is 65509).
 mark "$probe_out"
 xdotool mousemove 261 121 click 1 mousemove 5 5 click 1 mousemove 1399 999 click 1
 expect_since_mark '^(paint$|mouse |move )' \
-    "ldown 100 50" "lup 100 50" "ldown 0 0" "lup 0 0" "ldown 639 479" "lup 639 479"
+    "ldown 100 50" "lup 100 50" "ldown 65509 -7" "lup 65509 -7" "ldown 669 489" "lup 669 489"
 
 # Alt+Enter: a window of twice the frame, centred, and back to full screen.
 xdotool key --window "$window" alt+Return

@@ -228,7 +228,7 @@ TEST_F(SdlDummyTest, MousePositionsArriveInFramePixelsAndMotionIsCoalesced) {
     push_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, FRAME_LEFT + 11, FRAME_TOP + 21);
     push_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, FRAME_LEFT + 11, FRAME_TOP + 21);
     push_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, FRAME_LEFT + 11, FRAME_TOP + 21);
-    push_motion(2, 3, -30, 0);        // over the bars: held to the frame's edge
+    push_motion(2, 3, -30, 0);        // over the bars: outside the frame, as it is
     push_motion(1023, 767, 500, 0);
     push_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2, 3);
     push_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 2, 3);
@@ -237,9 +237,16 @@ TEST_F(SdlDummyTest, MousePositionsArriveInFramePixelsAndMotionIsCoalesced) {
         uint32_t message;
         int32_t x, y;
     };
-    const Expected expected[] = {{WM_MOUSEMOVE, 11, 21}, {WM_LBUTTONDOWN, 11, 21},
-                                 {WM_LBUTTONUP, 11, 21}, {WM_MOUSEMOVE, 639, 479},
-                                 {WM_LBUTTONDOWN, 0, 0},  {WM_LBUTTONUP, 0, 0}};
+    // Over the bars the position lies outside the frame, where no button is:
+    // x comes out of its 16 bits unsigned, y signed.
+    const int32_t bar_x = static_cast<uint16_t>(2 - FRAME_LEFT);
+    const int32_t bar_y = 3 - FRAME_TOP;
+    const Expected expected[] = {{WM_MOUSEMOVE, 11, 21},
+                                 {WM_LBUTTONDOWN, 11, 21},
+                                 {WM_LBUTTONUP, 11, 21},
+                                 {WM_MOUSEMOVE, 1023 - FRAME_LEFT, 767 - FRAME_TOP},
+                                 {WM_LBUTTONDOWN, bar_x, bar_y},
+                                 {WM_LBUTTONUP, bar_x, bar_y}};
     ASSERT_EQ(taken.size(), std::size(expected));
     for (size_t i = 0; i < taken.size(); ++i) {
         EXPECT_EQ(taken[i].message, expected[i].message) << i;
