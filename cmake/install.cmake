@@ -29,13 +29,30 @@ set(ARENA_SCREENSHOTS_URL "${ARENA_HOMEPAGE}/docs" CACHE STRING
 set(ARENA_APPSTREAM_ID "org.example.arena" CACHE STRING
   "The AppStream component ID: the home page's domain reversed, then the name")
 
+# Paths of the installed tree relative to the folder of the launcher and the
+# tools, so that the tree works under any prefix, also one given to
+# `cmake --install --prefix`.
+function(arena_relative_path out from to)
+  foreach(dir from to)
+    if(NOT IS_ABSOLUTE "${${dir}}")
+      set(${dir} "/prefix/${${dir}}")
+    endif()
+  endforeach()
+  file(RELATIVE_PATH relative "${from}" "${to}")
+  set(${out} "${relative}" PARENT_SCOPE)
+endfunction()
+arena_relative_path(ARENA_GAMES_TO_PROGRAM "${ARENA_INSTALL_GAMESDIR}" "${ARENA_INSTALL_PKGLIBDIR}")
+arena_relative_path(ARENA_GAMES_TO_DATA "${ARENA_INSTALL_GAMESDIR}" "${ARENA_INSTALL_PKGDATADIR}")
+
 install(TARGETS arena RUNTIME DESTINATION ${ARENA_INSTALL_PKGLIBDIR})
 # A plug-in is loaded, not run: no execute bits.
 install(TARGETS rovbot LIBRARY DESTINATION ${ARENA_INSTALL_PKGLIBDIR}
   PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(TARGETS arena-data RUNTIME DESTINATION ${ARENA_INSTALL_GAMESDIR})
+# The bot lab, beside the data tool; installed, it finds the installed levels.
 if(TARGET arena-lab)
   install(TARGETS arena-lab RUNTIME DESTINATION ${ARENA_INSTALL_GAMESDIR})
+  target_compile_definitions(arena-lab PRIVATE ARENA_LAB_INSTALLED_DATA="${ARENA_GAMES_TO_DATA}")
 endif()
 install(FILES ${ARENA_DATA_FILES} DESTINATION ${ARENA_INSTALL_PKGDATADIR})
 

@@ -3,11 +3,12 @@
 #   - exactly the expected files, with their modes;
 #   - the desktop entry and the AppStream data pass their validators, and the
 #     icons are PNGs of the sizes their folders name;
-#   - the tools and the launcher tell the project's version;
+#   - the tools and the launcher tell the project's version, and the bot lab
+#     finds the installed levels;
 #   - the launcher prepares the player's folder (links to the installed data,
 #     the player's own files kept, its own plug-in preferred) and starts the
 #     installed game there. No display is given, so the game stops after its
-#     first log lines, which is enough to see where it ran.
+#     first log lines (exit code 1), which is enough to see where it ran.
 # Usage: install_tree_test.sh BUILD_DIR EXPECTED_LIST VERSION GAMESDIR DATADIR
 #                             PLUGIN_WITHOUT_BOT_MOVE
 set -uo pipefail
@@ -71,6 +72,15 @@ done
 [ "$("$root/$gamesdir/arena" --version)" = "arena $version" ] || fail "arena --version"
 "$root/$gamesdir/arena" --help | grep -q '^Usage: arena' || fail "arena --help"
 
+# The bot lab, when the build has it: installed, it finds the installed
+# levels from any folder and fights the installed plug-in.
+if [ -e "$root/$gamesdir/arena-lab" ]; then
+    [ "$("$root/$gamesdir/arena-lab" --version)" = "arena-lab $version" ] || fail "arena-lab --version"
+    plugin=$(find "$root" -name librovbot.so)
+    (cd "$work" && "$root/$gamesdir/arena-lab" battle --level 1 --rounds 1 --ticks 100 "$plugin") \
+        >"$work/lab.txt" 2>&1 || { cat "$work/lab.txt" >&2; fail "the installed arena-lab did not fight level 1"; }
+fi
+
 # run_launcher HOME [VAR=VALUE...]: the installed launcher with a clean
 # environment and no display; sets status and leaves its error output in
 # $work/err.txt.
@@ -98,7 +108,8 @@ load font passed" ] || fail "no Log.txt of a start in $folder"
 # The default folder, then XDG_STATE_HOME when absolute, not when relative.
 home=$work/home
 run_launcher "$home"
-[ $status -eq 0 ] || { cat "$work/err.txt" >&2; fail "the launcher exited with $status"; }
+[ $status -eq 1 ] && grep -q "no display" "$work/err.txt" ||
+    { cat "$work/err.txt" >&2; fail "the game did not stop for want of a display (exit $status)"; }
 expect_played "$home/.local/state/arena"
 
 run_launcher "$home" XDG_STATE_HOME="$work/state"
@@ -118,16 +129,17 @@ run_launcher "$home"
 [ "$(cat "$folder/level3.dat")" = "my level" ] || fail "the player's own level3.dat was replaced"
 [ "$(readlink -f "$folder/level4.dat")" = "$(readlink -f "$root/$datadir/level4.dat")" ] ||
     fail "the dangling level4.dat link was not made again"
+rm "$folder/level3.dat"  # the next start links the installed one again
 
 # The player's own plug-in comes first: one without bot_move stops the game
 # before it starts, which shows that it was the one bound.
 cp "$bad_plugin" "$folder/librovbot.so"
 run_launcher "$home"
-[ $status -ne 0 ] && grep -q bot_move "$work/err.txt" ||
+[ $status -eq 127 ] && grep -q bot_move "$work/err.txt" ||
     fail "the plug-in in the player's folder was not the one bound (exit $status)"
-rm "$folder/librovbot.so"
+rm "$folder/librovbot.so" "$folder/Log.txt"
 run_launcher "$home"
-[ $status -eq 0 ] || fail "without the player's plug-in the game did not start again"
+expect_played "$folder"
 
 # Nowhere to play.
 run_launcher ""
