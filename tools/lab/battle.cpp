@@ -94,11 +94,13 @@ RoundResult run_round_here(const BattleOptions& options, uint64_t seed, CallReco
     Autopilot pilot;
     autopilot_start(pilot, seed);
     const uint32_t start_size = world.actors[world.player_index].size;
+    // The player's size as the last tick left it; a destroyed player's
+    // record leaves the table in the tick after the one that hit it.
+    uint32_t player_size = start_size;
     for (int32_t tick = 0; tick < options.tick_limit; ++tick) {
         if (watch != nullptr) watch->tick = tick;
         const Actor& before = world.actors[world.player_index];
         if (r.first_in_box_tick < 0 && any_bot_aiming(before)) r.first_in_box_tick = tick;
-        const uint32_t size_before = before.size;
 
         apply_player_input(autopilot_decide(pilot), frame.get());
         if (observer != nullptr) {
@@ -115,9 +117,11 @@ RoundResult run_round_here(const BattleOptions& options, uint64_t seed, CallReco
             r.fault_tick = tick;
             break;
         }
-        const Actor& player = world.actors[world.player_index];
-        const uint32_t size_after = world.GameState == DESTROYED ? 0 : player.size;
-        if (size_after < size_before) r.hits_on_player += static_cast<int32_t>(size_before - size_after);
+        if (world.GameState != DESTROYED) {
+            const uint32_t size_after = world.actors[world.player_index].size;
+            if (size_after < player_size) r.hits_on_player += static_cast<int32_t>(player_size - size_after);
+            player_size = size_after;
+        }
         for (int32_t d = 0; d <= world.last_actor; ++d) {
             if (d == world.player_index) continue;
             const Actor& bot = world.actors[d];
@@ -136,8 +140,7 @@ RoundResult run_round_here(const BattleOptions& options, uint64_t seed, CallReco
             break;
         }
     }
-    const uint32_t end_size = world.GameState == DESTROYED ? 0 : world.actors[world.player_index].size;
-    r.hp_lost = end_size < start_size ? static_cast<int32_t>(start_size - end_size) : 0;
+    r.hp_lost = player_size < start_size ? static_cast<int32_t>(start_size - player_size) : 0;
     return r;
 }
 
