@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "arena_version.h"
 #include "tools/lab/battle.h"
 #include "tools/lab/lab_level.h"
 #include "tools/lab/plugin_host.h"
@@ -24,6 +25,7 @@ constexpr int EXIT_USAGE = 2;
 
 const char* const MAIN_HELP =
     "Usage: arena-lab COMMAND [ARGUMENTS]\n"
+    "       arena-lab --version\n"
     "\n"
     "The bot lab: headless battles between the autopilot (the player's side)\n"
     "and bot plug-ins, through the game's own tick, level loader and rules.\n"
@@ -86,7 +88,8 @@ const char* const BATTLE_HELP =
     "  --seed N         the seed of the lab's own choices (default 1)\n"
     "  --call-limit MS  a plug-in call taking longer is a hang (default 50)\n"
     "  --data DIR       the folder of the shipped levels (default: the folder\n"
-    "                   of arena-lab when it holds them, else the current one)\n"
+    "                   of arena-lab when it holds them, else the installed\n"
+    "                   game's, else the current one)\n"
     "  --json FILE      also write the results as JSON\n"
     "  --record DIR     write every round that ends as a replay file in DIR\n"
     "                   (PLUGIN-levelLEVEL-roundNN.replay); a round that\n"
@@ -118,6 +121,11 @@ std::string default_data_dir() {
         std::string dir(self, static_cast<size_t>(n));
         dir = dir.substr(0, dir.rfind('/'));
         if (access((dir + "/level0.dat").c_str(), R_OK) == 0) return dir;
+#ifdef ARENA_LAB_INSTALLED_DATA
+        // An installed lab finds the installed levels, relative to its own folder.
+        const std::string installed = dir + "/" + ARENA_LAB_INSTALLED_DATA;
+        if (access((installed + "/level0.dat").c_str(), R_OK) == 0) return installed;
+#endif
     }
     return ".";
 }
@@ -341,6 +349,7 @@ int main(int argc, char** argv) {
     const std::string command = args[0];
     args.erase(args.begin());
     if (command == "--help" || command == "-h" || command == "help") return std::fputs(MAIN_HELP, stdout), EXIT_DONE;
+    if (command == "--version") return std::printf("arena-lab %s\n", ARENA_VERSION), EXIT_DONE;
     if (command == "battle") return run_battle(args);
     if (command == "replay") return run_replay(args);
     return usage_error(MAIN_HELP, "unknown command " + command);
