@@ -13,15 +13,18 @@
 #include <vector>
 
 #include "bench_world.h"
+#include "flow/buttons.h"
+#include "flow/compose_frame.h"
+#include "flow/menu_field.h"
 #include "render/font.h"
 #include "render/frame.h"
 #include "render/pages.h"
 #include "render/raster.h"
+#include "render/text.h"
 #include "shell/globals.h"
 #include "sim/geometry.h"
 #include "sim/world.h"
 #include "support/help_text.h"
-#include "flow/buttons.h"
 #include "support/synthetic_font.h"
 
 namespace {

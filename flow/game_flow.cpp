@@ -3,9 +3,8 @@
 #include <cstdio>
 
 #include "flow/level_loader.h"
-#include "shell/globals.h"
-#include "shell/log.h"
 #include "sim/geometry.h"
+#include "sim/log_writer.h"
 
 namespace {
 

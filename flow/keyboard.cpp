@@ -5,8 +5,8 @@
 #include "flow/buttons.h"
 #include "flow/game_flow.h"
 #include "flow/message_handlers.h"
-#include "shell/globals.h"
-#include "shell/log.h"
+#include "flow/program_state.h"
+#include "sim/log_writer.h"
 #include "sim/world.h"
 
 namespace {

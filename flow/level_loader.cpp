@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "flow/line_reader.h"
-#include "shell/data_path.h"
+#include "platform/data_path.h"
 
 static_assert(sizeof(WorldState::level_text) == LEVEL_TEXT_CAPACITY,
               "the loader fills the world's level_text");

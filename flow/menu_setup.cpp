@@ -5,9 +5,10 @@
 
 #include "flow/buttons.h"
 #include "flow/message_handlers.h"
-#include "shell/data_path.h"
-#include "shell/globals.h"
-#include "shell/log.h"
+#include "flow/program_state.h"
+#include "flow/text_store.h"
+#include "platform/data_path.h"
+#include "sim/log_writer.h"
 #include "sim/world.h"
 
 namespace {
@@ -19,7 +20,7 @@ void scatter_menu_dots() {
     for (int i = 0; i < MENU_DOTS; ++i) {
         const int x = std::rand() % 639;
         const int y = std::rand() % 479;
-        world.menu_grid[y * MENU_GRID_WIDTH + x] = 1;
+        world.menu_grid[y * MENU_GRID_WIDTH + x] = MENU_DOT_RESTING;
     }
 }
 
@@ -51,14 +52,14 @@ void load_help_text(WindowHandle window) {
     char path[DATA_PATH_CAPACITY];
     // A path that cannot be formed names no file, and the check refuses it.
     if (!data_file_path("g_help.dat", path, sizeof path)) path[0] = '\0';
-    const int32_t check = help.check_file(path);
+    const int32_t check = check_text_file(help, path);
     const bool checked = check == TEXT_FILE_OK;
     if (!checked) {
         report_help_file_fault(window, help_file_fault(check, help), path[0] != '\0' ? path : "g_help.dat");
     }
     if (help.init_store() != 0) request_quit(window);
     if (help.append_text(VERSION_LINE) != 0) request_quit(window);
-    if (checked) help.load_text_file();
+    if (checked) load_text_file(help);
 }
 
 }  // namespace

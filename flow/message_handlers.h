@@ -14,6 +14,9 @@ void on_mouse_move(int32_t x, int32_t y);
 void on_left_button_down(WindowHandle window, int32_t x, int32_t y);
 void on_left_button_up();
 void on_mouse_wheel(int32_t distance);
+// The mouse's horizontal motion turns the player, one degree per count,
+// brought back into 0..359 by one turn at the most; once per frame.
+void turn_player_by_mouse(int32_t mouse_dx);
 void on_key_down(WindowHandle window, uint32_t key);
 void on_key_up(uint32_t key);
 

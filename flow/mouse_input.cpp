@@ -4,6 +4,7 @@
 #include "flow/game_flow.h"
 #include "flow/message_handlers.h"
 #include "render/pages.h"
+#include "sim/geometry.h"
 #include "sim/world.h"
 
 namespace {
@@ -94,4 +95,13 @@ void scroll_help_down(int32_t pixels) {
     const int32_t last_offset = (help.line_count - HELP_PAGE_LINES) * HELP_LINE_HEIGHT;
     help.scroll_offset += pixels;
     if (help.scroll_offset > last_offset) help.scroll_offset = last_offset;
+}
+
+void turn_player_by_mouse(int32_t mouse_dx) {
+    if (!player_slot_valid()) return;
+    Actor& player = world.actors[world.player_index];
+    int64_t heading = int64_t{player.heading} + mouse_dx;
+    if (heading > 359) heading -= 360;
+    if (heading < 0) heading += 360;
+    player.heading = trunc_to_i32(static_cast<double>(heading));
 }

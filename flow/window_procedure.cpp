@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "flow/message_handlers.h"
-#include "shell/globals.h"
+#include "flow/program_state.h"
 #include "sim/world.h"
 
 intptr_t GameWindowProcedure(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam) {

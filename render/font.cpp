@@ -6,7 +6,7 @@
 
 #include "platform/platform.h"
 #include "render/raster.h"
-#include "shell/data_path.h"
+#include "platform/data_path.h"
 
 namespace {
 

@@ -20,11 +20,6 @@ constexpr int32_t MENU_FIELD_LAST_ROW = 405;
 void DrawDestroyedPage(uint8_t* frame, int32_t pitch);
 void DrawLevelDonePage(uint8_t* frame, int32_t pitch);
 void DrawHelpPage(uint8_t* frame, int32_t pitch);
-// Advances the field by one step when the tick asked for one, then draws
-// the field, the menu's buttons and, while it is open, the quit confirmation.
+// The field of dots, the menu's buttons and, while it is open, the quit
+// confirmation. The field's step is the caller's, before it draws.
 void DrawMenuPage(uint8_t* frame, int32_t pitch);
-
-// One step of the menu's field of dots: new dots scattered, walled-in dots
-// start to fall and drag down what rests on them, tall columns slide aside
-// (once in 51 steps), falling dots move down a row.
-void StepMenuGrid();

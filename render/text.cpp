@@ -1,7 +1,8 @@
 #include "render/text.h"
 
 #include "render/font.h"
-#include "shell/globals.h"
+
+BitmapFont* game_font = nullptr;
 
 namespace {
 

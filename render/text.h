@@ -5,6 +5,12 @@
 
 #include <cstdint>
 
+struct BitmapFont;
+
+// The font of every text on screen: created second at start-up, destroyed
+// first at shutdown; null when there is none (texts are then not drawn).
+extern BitmapFont* game_font;
+
 void DrawText(int32_t x, int32_t y, const char* text, uint16_t colour, uint8_t* frame,
               int32_t pitch);
 // One glyph row (0..15) of every character of the text, at frame row y.

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "flow/buttons.h"
+#include "render/button_look.h"
 #include "render/cp1251.h"
 #include "render/pages.h"
 #include "render/text.h"

@@ -5,9 +5,12 @@
 #include <new>
 
 #include "flow/game_flow.h"
+#include "flow/program_state.h"
 #include "render/font.h"
+#include "render/text.h"
 #include "shell/globals.h"
 #include "shell/log.h"
+#include "sim/log_writer.h"
 #include "sim/tick.h"
 #include "sim/world.h"
 

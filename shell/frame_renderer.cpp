@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "flow/compose_frame.h"
+#include "flow/program_state.h"
 #include "render/frame.h"
 #include "render/raster.h"
 #include "shell/devices.h"
 #include "shell/globals.h"
 #include "shell/log.h"
+#include "sim/log_writer.h"
 
 namespace {
 

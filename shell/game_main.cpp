@@ -3,12 +3,15 @@
 #include <mutex>
 #include <new>
 
+#include "flow/program_state.h"
 #include "flow/window_procedure.h"
 #include "platform/platform.h"
 #include "render/font.h"
+#include "render/text.h"
 #include "shell/devices.h"
 #include "shell/globals.h"
 #include "shell/log.h"
+#include "sim/log_writer.h"
 #include "sim/world.h"
 
 namespace {

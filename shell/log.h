@@ -6,17 +6,19 @@
 
 #include <mutex>
 
-struct LogFile {
+#include "sim/log_writer.h"
+
+struct LogFile final : LogWriter {
     // Empties (or creates) the file and writes "start log".
     LogFile();
     // Writes "theend".
-    ~LogFile();
+    ~LogFile() override;
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
 
     // Appends the text unchanged, then a line end. A file that cannot be
     // opened loses the line; the program goes on.
-    void Write(const char* text);
+    void Write(const char* text) override;
 
     std::mutex write_mutex;
 };

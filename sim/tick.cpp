@@ -3,11 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "shell/globals.h"
-#include "shell/log.h"
 #include "sim/aiming.h"
 #include "sim/collision.h"
 #include "sim/geometry.h"
+#include "sim/log_writer.h"
 #include "sim/shots.h"
 #include "sim/world.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "flow/text_store.h"
+#include "sim/text_store.h"
 
 // A rectangle, inclusive on all four sides. Walls, the portal, the arena and
 // the screen clip rectangle are Rects.
@@ -52,6 +52,23 @@ struct ScreenButton {
     int32_t action;
 };
 
+// What a click on a button does (its action).
+constexpr int32_t ACTION_HELP = 1;
+constexpr int32_t ACTION_EXIT = 2;  // opens the quit confirmation
+constexpr int32_t ACTION_BACK_TO_MENU = 3;
+constexpr int32_t ACTION_INTRO = 4;  // does nothing
+constexpr int32_t ACTION_NEW_GAME = 5;
+constexpr int32_t ACTION_CONTINUE = 6;
+// The quit confirmation's buttons carry these, though they are handled by
+// their index alone.
+constexpr int32_t ACTION_CONFIRM_YES = 7;
+constexpr int32_t ACTION_CONFIRM_NO = 8;
+
+// Indices of the quit confirmation's buttons; they lie beyond button_count
+// and are handled by name only.
+constexpr int CONFIRM_YES_BUTTON = 6;
+constexpr int CONFIRM_NO_BUTTON = 7;
+
 // Values of GameState. 5 is never set.
 constexpr int32_t PLAYING = 0;
 constexpr int32_t DESTROYED = 1;
@@ -66,6 +83,10 @@ constexpr int BUTTON_TABLE_SIZE = 8;
 constexpr int CONTINUE_BUTTON = 5;  // index of button 6, "Continue the game"
 constexpr int MENU_GRID_WIDTH = 640;
 constexpr int MENU_GRID_HEIGHT = 480;
+// What a cell of the menu's field of dots holds.
+constexpr uint8_t MENU_DOT_NONE = 0;
+constexpr uint8_t MENU_DOT_RESTING = 1;
+constexpr uint8_t MENU_DOT_FALLING = 2;
 
 // The period of the timer that drives the tick, in milliseconds.
 constexpr int32_t TICK_PERIOD_MS = 50;
@@ -108,3 +129,11 @@ extern WorldState world;
 // frame composition. Recursive because a message handler may cause another
 // message to be delivered synchronously (close destroys the window).
 extern std::recursive_mutex world_mutex;
+
+// The buttons that take part in hit-testing and are drawn as the list:
+// 1..button_count, within the table.
+int32_t list_button_count();
+
+// Whether player_index names a slot of the actor table (a level that failed
+// to load may leave any number there).
+bool player_slot_valid();

@@ -19,7 +19,7 @@
 #include "render/cp1251.h"
 #include "render/font.h"
 #include "render/pages.h"
-#include "shell/data_path.h"
+#include "platform/data_path.h"
 #include "sim/collision.h"
 #include "level_map.h"
 #include "support/read_lines.h"
@@ -157,10 +157,10 @@ TEST(ShippedHelp, ScrollsAndEveryLineFitsThePage) {
     TextStore& store = world.help_text;
     char path[DATA_PATH_CAPACITY];
     ASSERT_TRUE(data_file_path("g_help.dat", path, sizeof path));
-    ASSERT_EQ(store.check_file(path), TEXT_FILE_OK);
+    ASSERT_EQ(check_text_file(store, path), TEXT_FILE_OK);
     ASSERT_EQ(store.init_store(), 0);
     ASSERT_EQ(store.append_text("Current version"), 0);
-    ASSERT_EQ(store.load_text_file(), 0);
+    ASSERT_EQ(load_text_file(store), 0);
 
     // Every line of the file arrived (a malformed one would end the text
     // early), and the file's last line end adds one empty line.

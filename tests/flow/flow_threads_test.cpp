@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "game_window_fixture.h"
+#include "flow/compose_frame.h"
 #include "sim/tick.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game_window_fixture.h"
+#include "flow/program_state.h"
 #include "sim/tick.h"
 
 namespace {

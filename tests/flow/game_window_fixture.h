@@ -10,13 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "flow/compose_frame.h"
+#include "flow/program_state.h"
 #include "flow/window_procedure.h"
 #include "platform/headless.h"
 #include "render/font.h"
 #include "render/frame.h"
 #include "render/raster.h"
+#include "render/text.h"
 #include "shell/globals.h"
 #include "shell/log.h"
+#include "sim/log_writer.h"
 #include "support/read_lines.h"
 #include "support/scrambled_file.h"
 #include "support/synthetic_font.h"

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "flow/buttons.h"
+#include "flow/compose_frame.h"
+#include "flow/program_state.h"
 #include "game_window_fixture.h"
+#include "render/button_look.h"
 #include "sim/tick.h"
 
 namespace {

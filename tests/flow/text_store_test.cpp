@@ -25,14 +25,14 @@ std::vector<std::string> all_lines(const TextStore& store) {
     return out;
 }
 
-// check_file, init_store, the version line and load_text_file, as the game
+// check_text_file, init_store, the version line and load_text_file, as the game
 // calls them; returns the store's lines.
 std::vector<std::string> load_help(TextStore& store, const std::string& text) {
     write_scrambled("g_help.dat", text);
-    EXPECT_EQ(store.check_file("g_help.dat"), TEXT_FILE_OK);
+    EXPECT_EQ(check_text_file(store, "g_help.dat"), TEXT_FILE_OK);
     EXPECT_EQ(store.init_store(), 0);
     EXPECT_EQ(store.append_text(VERSION.c_str()), 0);
-    EXPECT_EQ(store.load_text_file(), 0);
+    EXPECT_EQ(load_text_file(store), 0);
     return all_lines(store);
 }
 
@@ -59,7 +59,7 @@ TEST(TextStore, CheckFileBySize) {
             std::filesystem::resize_file(path, static_cast<uintmax_t>(c.size));
         }
         TextStore store;
-        EXPECT_EQ(store.check_file(path.c_str()), c.result);
+        EXPECT_EQ(check_text_file(store, path.c_str()), c.result);
         if (c.result == TEXT_FILE_OK) {
             EXPECT_EQ(store.file_size, c.size);
             EXPECT_EQ(std::string(store.file_name), path);
@@ -68,7 +68,7 @@ TEST(TextStore, CheckFileBySize) {
         }
     }
     TextStore store;
-    EXPECT_EQ(store.check_file("folder"), TEXT_FILE_MISSING) << "a directory is not a text file";
+    EXPECT_EQ(check_text_file(store, "folder"), TEXT_FILE_MISSING) << "a directory is not a text file";
 }
 
 TEST(TextStore, TheVersionLineAndAFileOfTwoLines) {
@@ -122,13 +122,13 @@ TEST(TextStore, AFileThatGrewAfterTheCheckCannotOverrunTheBuffer) {
     TempDir dir;
     TextStore store;
     write_scrambled("g_help.dat", "short\r\n");
-    ASSERT_EQ(store.check_file("g_help.dat"), TEXT_FILE_OK);
+    ASSERT_EQ(check_text_file(store, "g_help.dat"), TEXT_FILE_OK);
     ASSERT_EQ(store.init_store(), 0);
     ASSERT_EQ(store.append_text(VERSION.c_str()), 0);
     std::string big;
     for (int i = 0; i < 500; ++i) big += "help\r\n";
     write_scrambled("g_help.dat", big);
-    EXPECT_EQ(store.load_text_file(), 0);
+    EXPECT_EQ(load_text_file(store), 0);
     EXPECT_LT(store.text_end - store.text, store.file_size + TEXT_STORE_SLACK);
     EXPECT_GT(store.line_count, 1);
 }
@@ -167,10 +167,10 @@ TEST(TextStore, LoadingAFileThatVanishedAddsNothing) {
     TempDir dir;
     TextStore store;
     write_scrambled("g_help.dat", "a\r\n");
-    ASSERT_EQ(store.check_file("g_help.dat"), TEXT_FILE_OK);
+    ASSERT_EQ(check_text_file(store, "g_help.dat"), TEXT_FILE_OK);
     ASSERT_EQ(store.init_store(), 0);
     std::filesystem::remove("g_help.dat");
-    EXPECT_EQ(store.load_text_file(), 1);
+    EXPECT_EQ(load_text_file(store), 1);
     EXPECT_EQ(store.line_count, 0);
 }
 

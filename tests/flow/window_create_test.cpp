@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "flow/message_handlers.h"
+#include "flow/program_state.h"
 #include "game_window_fixture.h"
 #include "render/cp1251.h"
 

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string version(79, 'v');
 
     TextStore store;
-    const int32_t checked = store.check_file(file.path());
+    const int32_t checked = check_text_file(store, file.path());
     if (size == 0) FUZZ_CHECK(checked == TEXT_FILE_EMPTY_OR_HUGE);
     if (size > static_cast<size_t>(TEXT_STORE_MAX_FILE_SIZE)) FUZZ_CHECK(checked == TEXT_FILE_TOO_LARGE);
     if (checked != TEXT_FILE_OK) return 0;
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(store.init_store() == 0);
     FUZZ_CHECK(store.append_text(version.c_str()) == 0);
     store.scroll_offset = 32;
-    FUZZ_CHECK(store.load_text_file() == 0);
+    FUZZ_CHECK(load_text_file(store) == 0);
     FUZZ_CHECK(store.scroll_offset == 0);
 
     std::string expected = version;

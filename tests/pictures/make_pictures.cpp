@@ -11,17 +11,20 @@
 #include <vector>
 
 #include "bot/bot_contract.h"
+#include "flow/compose_frame.h"
+#include "flow/program_state.h"
 #include "flow/window_procedure.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "render/font.h"
 #include "render/frame.h"
 #include "render/raster.h"
+#include "render/text.h"
 #include "shell/globals.h"
 #include "sim/tick.h"
 #include "sim/world.h"
-#include "tools/image/png.h"
 #include "support/shipped_data.h"
+#include "tools/image/png.h"
 
 // The bots hold still for the pictures, so that every run draws the same.
 extern "C" int32_t bot_move(int32_t, int32_t, int32_t, uint32_t, int32_t, const BotWall*, int32_t*, uint8_t*) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <thread>
 
+#include "flow/compose_frame.h"
+#include "flow/program_state.h"
 #include "render/cp1251.h"
 #include "render/frame.h"
 #include "render/view.h"

@@ -14,12 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "flow/buttons.h"
+#include "flow/compose_frame.h"
 #include "render/cp1251.h"
 #include "render/frame.h"
 #include "render_fixture.h"
 #include "support/help_text.h"
 #include "tools/image/png.h"
-#include "flow/buttons.h"
 
 namespace {
 

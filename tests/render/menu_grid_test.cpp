@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "flow/menu_field.h"
 #include "render/pages.h"
 #include "support/world_fixture.h"
 

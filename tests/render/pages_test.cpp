@@ -1,16 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "flow/buttons.h"
+#include "flow/menu_field.h"
+#include "render/button_look.h"
 #include "render/cp1251.h"
 #include "render/pages.h"
 #include "render_fixture.h"
 #include "support/help_text.h"
-#include "flow/buttons.h"
 
 namespace {
 
@@ -257,6 +259,11 @@ protected:
         world.GameState = MENU;
     }
     uint8_t& cell(int x, int y) { return world.menu_grid[y * MENU_GRID_WIDTH + x]; }
+    // As a frame does it: the step the tick asked for, then the page.
+    void step_and_draw() {
+        StepMenuGridWhenDue();
+        DrawMenuPage(frame(), FRAME_PITCH);
+    }
     // Where the scatter of the next step will put its 16 dots.
     static std::vector<std::pair<int, int>> scatter_of_seed(unsigned seed) {
         std::srand(seed);
@@ -296,17 +303,29 @@ TEST_F(MenuPageTest, FieldShowsRowsUpTo405) {
 
 TEST_F(MenuPageTest, StepsOnlyWhenTheTickAskedAndClearsTheRequest) {
     cell(300, 200) = 2;
-    DrawMenuPage(frame(), FRAME_PITCH);
+    step_and_draw();
     EXPECT_EQ(cell(300, 200), 2);
 
     std::srand(seed_away_from(300, 300));
     world.menu_step_pending = 1;
     world.menu_anim_counter = 7;
-    DrawMenuPage(frame(), FRAME_PITCH);
+    step_and_draw();
     EXPECT_EQ(world.menu_step_pending, 0);
     EXPECT_EQ(cell(300, 200), 0);
     EXPECT_EQ(cell(300, 201), 2);
     EXPECT_EQ(pixel(300, 201), 0x01CF);
+}
+
+// The page only reads the world: a step the tick asked for waits for the
+// frame to take it.
+TEST_F(MenuPageTest, DrawingTheMenuMovesNothing) {
+    cell(600, 300) = 2;
+    world.menu_step_pending = 1;
+    std::vector<uint8_t> before(std::begin(world.menu_grid), std::end(world.menu_grid));
+    DrawMenuPage(frame(), FRAME_PITCH);
+    EXPECT_EQ(world.menu_step_pending, 1);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), std::begin(world.menu_grid)));
+    EXPECT_EQ(pixel(600, 300), 0x01CF);
 }
 
 TEST_F(MenuPageTest, ScatterPutsSixteenDotsXFirst) {
@@ -332,14 +351,14 @@ TEST_F(MenuPageTest, AFallingDotPassesRow405AndLeavesTheField) {
     world.menu_anim_counter = 3;
     std::srand(seed_away_from(300, 300));
     world.menu_step_pending = 1;
-    DrawMenuPage(frame(), FRAME_PITCH);
+    step_and_draw();
     EXPECT_EQ(pixel(300, 405), 0x01CF);
     EXPECT_EQ(pixel(300, 404), 0);
 
     std::fill(frame_.begin(), frame_.end(), 0);
     std::srand(seed_away_from(300, 300));
     world.menu_step_pending = 1;
-    DrawMenuPage(frame(), FRAME_PITCH);
+    step_and_draw();
     EXPECT_EQ(pixel(300, 405), 0);
     EXPECT_EQ(cell(300, 405), 0);
 }

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "flow/program_state.h"
 #include "platform/headless.h"
 #include "render/font.h"
 #include "render/raster.h"
+#include "render/text.h"
 #include "shell/globals.h"
 #include "support/synthetic_font.h"
 #include "support/temp_dir.h"

@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "flow/program_state.h"
 #include "platform/headless.h"
 #include "render/font.h"
+#include "render/text.h"
 #include "shell/devices.h"
 #include "shell/game_main.h"
 #include "shell/globals.h"
 #include "shell/log.h"
+#include "sim/log_writer.h"
 #include "sim/world.h"
 #include "support/read_lines.h"
 #include "support/scrambled_file.h"

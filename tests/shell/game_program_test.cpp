@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "game_program_fixture.h"
+#include "flow/program_state.h"
 #include "render/raster.h"
+#include "render/text.h"
+#include "sim/log_writer.h"
 
 namespace {
 

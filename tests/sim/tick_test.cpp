@@ -5,6 +5,7 @@
 
 #include "shell/globals.h"
 #include "shell/log.h"
+#include "sim/log_writer.h"
 #include "sim/tick.h"
 #include "support/read_lines.h"
 #include "support/scripted_bot.h"

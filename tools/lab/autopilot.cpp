@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "flow/compose_frame.h"
 #include "render/frame.h"
 #include "sim/collision.h"
 #include "sim/geometry.h"

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <memory>
 
+#include "flow/compose_frame.h"
 #include "render/font.h"
 #include "render/frame.h"
 #include "render/raster.h"
+#include "render/text.h"
 #include "shell/globals.h"
 #include "tools/image/png.h"
 

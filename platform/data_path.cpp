@@ -1,4 +1,4 @@
-#include "shell/data_path.h"
+#include "platform/data_path.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/data_path.h"
+#include "platform/data_path.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -1,0 +1,3 @@
+#include "sim/log_writer.h"
+
+LogWriter* game_log = nullptr;
