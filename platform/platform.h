@@ -102,6 +102,12 @@ intptr_t PlatformDefaultProcedure(WindowHandle window, uint32_t message, uintptr
 
 // ---- Display ---------------------------------------------------------------
 
+// Opens the display's driver (DirectDraw on Windows); the window then takes
+// the display for itself alone, full screen. Both are steps of their own so
+// that the game can log each one that passed.
+bool PlatformOpenDisplay();
+bool PlatformTakeDisplay(WindowHandle window);
+
 // Takes the display to width x height at bits_per_pixel (the game asks for
 // 640 x 480 x 16, pixels in 5-6-5 order).
 bool PlatformSetDisplayMode(WindowHandle window, int32_t width, int32_t height,

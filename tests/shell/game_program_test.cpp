@@ -71,8 +71,10 @@ TEST_F(GameProgramTest, StartsInOrderWithEveryDeviceAndResetsTheActors) {
 
 TEST_F(GameProgramTest, AFailedStartStepEndsTheProgramWithCodeZeroAndNoFurtherLine) {
     const std::vector<std::string> until_window = {"start log", "load font passed"};
-    std::vector<std::string> until_display = until_window;
-    until_display.insert(until_display.end(), {"DirectDrawCreate passed", "SetCooperativeLevel passed"});
+    std::vector<std::string> until_driver = until_window;
+    until_driver.push_back("DirectDrawCreate passed");
+    std::vector<std::string> until_display = until_driver;
+    until_display.push_back("SetCooperativeLevel passed");
     std::vector<std::string> until_mouse = START_LINES;
     until_mouse.pop_back();
     struct Case {
@@ -84,6 +86,8 @@ TEST_F(GameProgramTest, AFailedStartStepEndsTheProgramWithCodeZeroAndNoFurtherLi
     const Case cases[] = {
         {"font", 0, true, {"start log"}},
         {"window", HEADLESS_FAIL_CREATE_WINDOW, false, until_window},
+        {"display driver", HEADLESS_FAIL_OPEN_DISPLAY, false, until_window},
+        {"display for the window alone", HEADLESS_FAIL_TAKE_DISPLAY, false, until_driver},
         {"display mode", HEADLESS_FAIL_DISPLAY_MODE, false, until_display},
         {"surface", HEADLESS_FAIL_CREATE_SURFACE, false, until_display},
         {"timer", HEADLESS_FAIL_START_TIMER, false, until_mouse},
