@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "flow/message_handlers.h"
+#include "shell/globals.h"
 #include "sim/world.h"
 
 intptr_t GameWindowProcedure(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
@@ -13,7 +14,7 @@ intptr_t GameWindowProcedure(WindowHandle window, uint32_t message, uintptr_t wp
             on_create(window);
             return 0;
         case WM_DESTROY:
-            PlatformPostQuitMessage(0);
+            PlatformPostQuitMessage(exit_status);
             return 0;
         case WM_PAINT:
             return 0;  // frames are drawn by the main loop

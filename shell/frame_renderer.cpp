@@ -15,14 +15,17 @@ void show_frame() {
     RestoreLostSurface();
     uint8_t* pixels = nullptr;
     int32_t pitch = 0;
+    // The pitch is cleared before every lock, so that after a failed lock
+    // F11 reports 0 rather than an older surface's pitch.
+    surface_pitch = 0;
     if (!PlatformLockSurface(&pixels, &pitch)) return;  // the display keeps its last frame
+    surface_pitch = pitch;
     // A surface narrower than the frame cannot take its rows: showing
     // nothing beats writing past the surface's memory.
     if (pixels == nullptr || pitch < FRAME_PITCH) {
         PlatformUnlockSurface();
         return;
     }
-    surface_pitch = pitch;
     if (!first_frame_shown) {
         first_frame_shown = true;
         char line[64];

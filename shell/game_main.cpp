@@ -60,7 +60,7 @@ bool MainLoopPass(int32_t* exit_code) {
 }
 
 int32_t RunGame() {
-    if (!StartGame()) return 0;
+    if (!StartGame()) return EXIT_START_FAILED;
     int32_t exit_code = 0;
     while (!MainLoopPass(&exit_code)) {
     }

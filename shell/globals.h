@@ -20,6 +20,14 @@ extern BitmapFont* game_font;
 // no frame is drawn. Never reset.
 extern int32_t quit_requested;
 
+// The program's exit code once the window is gone: 0 unless the start
+// failed after the window was made (an unusable help file).
+extern int32_t exit_status;
+
+// The exit code of every start that fails, so that a launcher or a script
+// can tell it from a game that ran and was quit.
+constexpr int32_t EXIT_START_FAILED = 1;
+
 // Timer resolution handed to the periodic timer: the tick period minus 5.
 extern int32_t tick_resolution_ms;
 

@@ -8,8 +8,15 @@
 #   bars     (1280 x 1024 screen) a click in the black bar under the help
 #            page's button hits nothing; on the button it goes to the menu
 #   sigterm  SIGTERM quits through the same path as F12
-#   no_font  without font_1.dat: the message box, then exit code 0 with
+#   flood    on the menu, a key every 30 ms and the mouse moving for 6 s:
+#            F11's log line comes about as soon after its key as at rest
+#   no_font  without font_1.dat: the message box, then exit code 1 with
 #            "start log" alone in the log
+#   no_help  without g_help.dat: the message box, the fault in the log, the
+#            usual shutdown, exit code 1
+#   no_display
+#            without any X display: exit code 1 and a message on the error
+#            output
 #   leaks_f12, leaks_confirm
 #            F12 or the quit confirmation, the game running under valgrind:
 #            no block of its own is lost (valgrind.supp names what the
@@ -72,6 +79,50 @@ quit_by_confirmation() {
     xdotool mousemove --window "$window" 150 140 click 1
     wait_for_button 100 130 200 150 0x0000
     xdotool mousemove --window "$window" 265 170 click 1
+}
+
+# f11_latency_ms: presses F11 and prints the milliseconds until its line
+# is in the log.
+f11_latency_ms() {
+    local before start now
+    before=$(grep -c -F ':-) in-game mem_pitch=' "$game_log" || true)
+    start=$(date +%s%N)
+    xdotool key --window "$window" F11
+    for _ in $(seq 2000); do
+        if [ "$(grep -c -F ':-) in-game mem_pitch=' "$game_log" || true)" -gt "$before" ]; then
+            now=$(date +%s%N)
+            echo $(((now - start) / 1000000))
+            return 0
+        fi
+        sleep 0.005
+    done
+    fail "F11 left no line in the log"
+}
+
+# answer_box_of_failed_start CAPTION TEXT: starts the game, which must show
+# a message box with CAPTION (or, where SDL cannot show one, write CAPTION:
+# TEXT to the error output), answers it and expects exit code 1.
+answer_box_of_failed_start() {
+    local caption=$1 text=$2 box="" status=0
+    (cd "$game_dir" && exec "$run_dir/arena") 2>"$game_err" &
+    game_pid=$!
+    for _ in $(seq 200); do
+        box=$(window_by_title "$caption")
+        [ -n "$box" ] && break
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if [ -n "$box" ]; then
+        kill -0 "$game_pid" 2>/dev/null || fail "the game did not wait for the box"
+        xdotool key --window "$box" Return
+    else
+        grep -q -F "$caption: $text" "$game_err" ||
+            fail "no message box '$caption' on screen and none on the error output"
+        echo "note: SDL could not show the message box; its text went to the error output"
+    fi
+    wait "$game_pid" || status=$?
+    game_pid=""
+    [ $status -eq 1 ] || fail "the game exited with $status, not 1"
 }
 
 case $scenario in
@@ -163,30 +214,45 @@ sigterm)
     kill -TERM "$game_pid"
     expect_clean_end
     ;;
+flood)
+    start_game
+    rest=$(f11_latency_ms)
+    # Left does nothing on the menu; the pointer sweeps over the buttons.
+    xdotool key --window "$window" --delay 30 $(printf 'Left %.0s' $(seq 200)) &
+    keys_pid=$!
+    mouse_moves=()
+    for _ in $(seq 450); do
+        mouse_moves+=(mousemove 150 45 sleep 0.0066 mousemove 160 105 sleep 0.0066)
+    done
+    xdotool "${mouse_moves[@]}" &
+    mouse_pid=$!
+    wait "$keys_pid"
+    flooded=$(f11_latency_ms)
+    wait "$mouse_pid"
+    echo "F11 latency: at rest ${rest} ms, right after the flood ${flooded} ms"
+    # A backlog would hold F11 behind every message still queued: seconds.
+    [ "$flooded" -le $((rest + 250)) ] || fail "input fell behind during the flood"
+    xdotool key --window "$window" F12
+    expect_clean_end
+    ;;
 no_font)
     rm "$game_dir/font_1.dat"
-    (cd "$game_dir" && exec "$run_dir/arena") 2>"$game_err" &
-    game_pid=$!
-    box=""
-    for _ in $(seq 200); do
-        box=$(window_by_title "font file not found")
-        [ -n "$box" ] && break
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    if [ -n "$box" ]; then
-        kill -0 "$game_pid" 2>/dev/null || fail "the game did not wait for the box"
-        xdotool key --window "$box" Return
-    else
-        grep -q -F "font file not found: $game_dir/font_1.dat" "$game_err" ||
-            fail "no message box on screen and none on the error output"
-        echo "note: SDL could not show the message box; its text went to the error output"
-    fi
-    status=0
-    wait "$game_pid" || status=$?
-    game_pid=""
-    [ $status -eq 0 ] || fail "the game exited with $status"
+    answer_box_of_failed_start "font file not found" "$game_dir/font_1.dat"
     [ "$(cat "$game_log")" = "start log" ] || fail "the log holds more than 'start log'"
+    ;;
+no_help)
+    rm "$game_dir/g_help.dat"
+    answer_box_of_failed_start "help file not found" "$game_dir/g_help.dat"
+    grep -q -x -F "help file not found: $game_dir/g_help.dat" "$game_log" ||
+        fail "the log does not name the missing help file"
+    [ "$(tail -n 2 "$game_log")" = "all deleted, closing log
+theend" ] || fail "the log does not end with 'all deleted, closing log' and 'theend'"
+    ;;
+no_display)
+    status=0
+    (cd "$game_dir" && unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER && exec "$run_dir/arena") 2>"$game_err" || status=$?
+    [ $status -eq 1 ] || fail "without a display the game exited with $status"
+    grep -q "no display" "$game_err" || fail "the error output does not say that there is no display"
     ;;
 *)
     fail "unknown scenario $scenario"

@@ -55,6 +55,7 @@ protected:
         reset_world();
         HeadlessReset();
         quit_requested = 0;
+        exit_status = 0;
         surface_pitch = 0;
         main_window = nullptr;
         log_ = std::make_unique<LogFile>();
@@ -70,6 +71,7 @@ protected:
         game_font = nullptr;
         main_window = nullptr;
         quit_requested = 0;
+        exit_status = 0;
         surface_pitch = 0;
         reset_world();
     }

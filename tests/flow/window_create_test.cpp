@@ -87,23 +87,37 @@ TEST_F(WindowCreation, HelpTextStartsWithTheVersionLine) {
     EXPECT_EQ(quit_requested, 0);
 }
 
-// Without a usable help file the program ends: the window being created is
-// asked to close, before the program even knows its handle.
-TEST_F(WindowCreation, AnUnusableHelpFileEndsTheProgram) {
+// Without a usable help file the program ends, and says why: a box whose
+// caption names the fault and whose text is the file's path, the same in
+// the log, then the usual close (the window being created is asked to
+// close before the program even knows its handle) and a failing exit code.
+TEST_F(WindowCreation, AnUnusableHelpFileEndsTheProgramAndSaysWhy) {
     const struct {
         const char* name;
         long size;  // -1: no file
-    } cases[] = {{"missing", -1}, {"empty", 0}, {"64001 bytes", 64001}};
+        const char* caption;
+    } cases[] = {
+        {"missing", -1, "help file not found"},
+        {"empty", 0, "help file is empty"},
+        {"64001 bytes", 64001, "help file is too large"},
+    };
+    const std::string path = dir_.path() + "/g_help.dat";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reset_world();
         HeadlessReset();
         quit_requested = 0;
+        exit_status = 0;
+        std::filesystem::remove("Log.txt");
         std::filesystem::remove("g_help.dat");
         if (c.size >= 0) write_scrambled("g_help.dat", std::string(static_cast<size_t>(c.size), 'x'));
 
         const WindowHandle window = open_window();
         ASSERT_NE(window, nullptr);
+        EXPECT_EQ(HeadlessMessageBoxCount(), 1);
+        EXPECT_STREQ(HeadlessLastMessageBoxCaption(), c.caption);
+        EXPECT_EQ(std::string(HeadlessLastMessageBoxText()), path);
+        EXPECT_EQ(log_lines(), std::vector<std::string>{std::string(c.caption) + ": " + path});
         EXPECT_EQ(quit_requested, 1);
         EXPECT_GE(HeadlessWaitingMessages(), 1);
         Message m{};
@@ -112,9 +126,9 @@ TEST_F(WindowCreation, AnUnusableHelpFileEndsTheProgram) {
         EXPECT_EQ(m.window, window);
         PlatformDispatchMessage(m);
         EXPECT_EQ(HeadlessWindow(), nullptr) << "WM_CLOSE destroyed the window";
-        int32_t code = -1;
+        int32_t code = 0;
         EXPECT_TRUE(HeadlessDispatchWaiting(&code));
-        EXPECT_EQ(code, 0);
+        EXPECT_EQ(code, EXIT_START_FAILED);
     }
 }
 

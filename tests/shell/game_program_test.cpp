@@ -69,7 +69,7 @@ TEST_F(GameProgramTest, StartsInOrderWithEveryDeviceAndResetsTheActors) {
     EXPECT_EQ(world.actors[3].diag, 0);
 }
 
-TEST_F(GameProgramTest, AFailedStartStepEndsTheProgramWithCodeZeroAndNoFurtherLine) {
+TEST_F(GameProgramTest, AFailedStartStepEndsTheProgramWithAFailureAndNoFurtherLine) {
     const std::vector<std::string> until_window = {"start log", "load font passed"};
     std::vector<std::string> until_driver = until_window;
     until_driver.push_back("DirectDrawCreate passed");
@@ -101,7 +101,7 @@ TEST_F(GameProgramTest, AFailedStartStepEndsTheProgramWithCodeZeroAndNoFurtherLi
         }
         HeadlessSetFailures(c.failures);
 
-        EXPECT_EQ(RunGame(), 0);
+        EXPECT_EQ(RunGame(), EXIT_START_FAILED);
         EXPECT_EQ(log_lines(), c.lines);
         EXPECT_FALSE(HeadlessTimerRunning());
         EXPECT_EQ(HeadlessShownFrameCount(), 0u);
@@ -114,12 +114,15 @@ TEST_F(GameProgramTest, AFailedStartStepEndsTheProgramWithCodeZeroAndNoFurtherLi
     }
 }
 
-TEST_F(GameProgramTest, WithoutItsHelpFileTheGameClosesAtOnceThroughItsQuitPath) {
+TEST_F(GameProgramTest, WithoutItsHelpFileTheGameSaysSoAndClosesAtOnceThroughItsQuitPath) {
     ASSERT_EQ(std::remove("g_help.dat"), 0);
-    EXPECT_EQ(RunGame(), 0);
+    EXPECT_EQ(RunGame(), EXIT_START_FAILED);
     std::vector<std::string> expected = START_LINES;
+    expected.insert(expected.begin() + 2, "help file not found: " + dir_.path() + "/g_help.dat");
     expected.insert(expected.end(), {"all deleted, closing log", "theend"});
     EXPECT_EQ(log_lines(), expected);
+    EXPECT_EQ(HeadlessMessageBoxCount(), 1);
+    EXPECT_STREQ(HeadlessLastMessageBoxCaption(), "help file not found");
     EXPECT_EQ(HeadlessShownFrameCount(), 0u) << "the quit was asked for before the first frame";
 }
 
@@ -212,6 +215,14 @@ TEST_F(GameProgramTest, AFrameThatCannotBeShownIsSkippedAndALostSurfaceComesBack
     ASSERT_FALSE(pass());
     EXPECT_EQ(HeadlessShownFrameCount(), 3u);
     EXPECT_EQ(firsttime_lines(), 1u) << "once a run, however often the surface was lost";
+
+    // F11 after a lock that failed reports no pitch, not the last good one.
+    EXPECT_EQ(surface_pitch, 1280);
+    HeadlessSetFailures(HEADLESS_FAIL_LOCK);
+    ASSERT_FALSE(pass());
+    key(VK_F11);
+    ASSERT_FALSE(pass());
+    EXPECT_EQ(log_lines().back(), ":-) in-game mem_pitch=0");
 }
 
 TEST_F(GameProgramTest, EachPassTakesOneMessageAndDrawsOneFrame) {

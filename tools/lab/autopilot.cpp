@@ -1,0 +1,385 @@
+#include "tools/lab/autopilot.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "render/frame.h"
+#include "sim/collision.h"
+#include "sim/geometry.h"
+#include "sim/world.h"
+
+namespace {
+
+constexpr int32_t UNREACHED = std::numeric_limits<int32_t>::max() / 2;
+constexpr int32_t STRAIGHT_COST = 5;
+constexpr int32_t DIAGONAL_COST = 7;
+// Pixels kept off the very end of the player's shot.
+constexpr int32_t REACH_MARGIN = 3;
+// Ticks without moving before the pilot tries a random way out.
+constexpr int32_t STUCK_TICKS = 6;
+constexpr int32_t WANDER_TICKS = 4;
+
+// What each combination of movement keys does in the tick: the step in
+// pixels, its angle from the heading, and whether it goes backwards.
+struct KeyStep {
+    int32_t keys;
+    double speed;
+    int32_t offset;
+    bool backward;
+};
+constexpr KeyStep KEY_STEPS[] = {
+    {1, 10, 0, false}, {5, 7, 315, false}, {9, 7, 45, false}, {4, 5, 270, false},
+    {8, 5, 90, false}, {6, 6, 45, true},   {10, 6, 315, true}, {2, 3, 0, true},
+};
+
+uint64_t next_random(uint64_t& state) {
+    state += 0x9E3779B97F4A7C15ull;
+    uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+Actor& player() { return world.actors[world.player_index]; }
+
+int32_t cell_of(int32_t column, int32_t row) { return row * Autopilot::COLUMNS + column; }
+
+// The tick's own tests of a body against the border and the walls.
+bool body_fits_walls(int32_t x, int32_t y, uint32_t size, int32_t diag) {
+    if (!body_inside_arena(x, y, size)) return false;
+    const Body body = body_at(x, y, size, diag);
+    for (int32_t w = 0; w <= world.last_wall; ++w) {
+        if (point_in_rect(world.walls[w], x, y) || body_meets_wall(body, world.walls[w])) return false;
+    }
+    return true;
+}
+
+bool player_may_stand(int32_t x, int32_t y) {
+    const Actor& p = player();
+    if (!body_fits_walls(x, y, p.size, p.diag)) return false;
+    for (int32_t d = 0; d <= world.last_actor; ++d) {
+        if (d == world.player_index) continue;
+        const Actor& b = world.actors[d];
+        if (squares_overlap(x, y, p.size, b.x, b.y, b.size)) return false;
+    }
+    return true;
+}
+
+// Where a tick with these keys and this heading takes the player.
+void landing(const Actor& p, const KeyStep& step, int32_t heading, int32_t& x, int32_t& y) {
+    const double angle = (static_cast<double>(heading) + step.offset) * world.deg_to_rad;
+    if (step.backward) {
+        x = trunc_to_i32(p.x - std::sin(angle) * step.speed);
+        y = trunc_to_i32(p.y + std::cos(angle) * step.speed);
+    } else {
+        x = trunc_to_i32(p.x + std::sin(angle) * step.speed);
+        y = trunc_to_i32(p.y - std::cos(angle) * step.speed);
+    }
+}
+
+// No wall between two points: the segment meets no wall side and neither
+// end lies in a wall. A shot stops at the first wall side it meets.
+bool clear_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    for (int32_t w = 0; w <= world.last_wall; ++w) {
+        const Rect& r = world.walls[w];
+        if (point_in_rect(r, x0, y0) || point_in_rect(r, x1, y1)) return false;
+        if (std::max(r.left, r.right) < std::min(x0, x1) || std::min(r.left, r.right) > std::max(x0, x1) ||
+            std::max(r.top, r.bottom) < std::min(y0, y1) || std::min(r.top, r.bottom) > std::max(y0, y1)) {
+            continue;
+        }
+        const int32_t sides[4][4] = {{r.left, r.top, r.right, r.top},
+                                     {r.left, r.bottom, r.right, r.bottom},
+                                     {r.left, r.top, r.left, r.bottom},
+                                     {r.right, r.top, r.right, r.bottom}};
+        for (const auto& s : sides) {
+            int32_t ix = 0;
+            int32_t iy = 0;
+            if (intersect_segments(x0, y0, x1, y1, s[0], s[1], s[2], s[3], ix, iy) == SEGMENTS_MEET) return false;
+        }
+    }
+    return true;
+}
+
+bool in_aiming_box_of(const Actor& bot, int32_t x, int32_t y, uint32_t player_size) {
+    const int64_t reach = int64_t{player_size / 2} + bot.range;
+    return std::llabs(int64_t{bot.x} - x) < reach && std::llabs(int64_t{bot.y} - y) < reach;
+}
+
+// A bot the player's shot reaches from (x, y), with no wall in between.
+bool can_hit_from(const Actor& p, const Actor& bot, int32_t x, int32_t y) {
+    const double distance = std::hypot(static_cast<double>(bot.x - x), static_cast<double>(bot.y - y));
+    if (distance + REACH_MARGIN > p.range + bot.size * 0.5) return false;
+    return clear_line(x, y, bot.x, bot.y);
+}
+
+void make_grid(Autopilot& pilot) {
+    const Actor& p = player();
+    pilot.grid_size = p.size;
+    pilot.standable.assign(Autopilot::COLUMNS * Autopilot::ROWS, 0);
+    for (int32_t row = 0; row < Autopilot::ROWS; ++row) {
+        for (int32_t column = 0; column < Autopilot::COLUMNS; ++column) {
+            pilot.standable[cell_of(column, row)] =
+                body_fits_walls(column * Autopilot::GRID, row * Autopilot::GRID, p.size, p.diag) ? 1 : 0;
+        }
+    }
+    pilot.portal_ready = false;
+}
+
+// Distances over the standable cells from the seeded cells outwards, eight
+// neighbours, 5 a straight step and 7 a diagonal one (Dial's buckets).
+void spread_distances(Autopilot& pilot, std::vector<int32_t>& distance) {
+    constexpr int32_t BUCKETS = DIAGONAL_COST + 1;
+    std::vector<int32_t> buckets[BUCKETS];
+    for (size_t c = 0; c < distance.size(); ++c) {
+        if (distance[c] == 0) buckets[0].push_back(static_cast<int32_t>(c));
+    }
+    int32_t current = 0;
+    int32_t empty_run = 0;
+    while (empty_run < BUCKETS) {
+        std::vector<int32_t>& bucket = buckets[current % BUCKETS];
+        if (bucket.empty()) {
+            ++empty_run;
+            ++current;
+            continue;
+        }
+        empty_run = 0;
+        std::vector<int32_t> cells;
+        cells.swap(bucket);
+        for (const int32_t c : cells) {
+            if (distance[static_cast<size_t>(c)] != current) continue;
+            const int32_t column = c % Autopilot::COLUMNS;
+            const int32_t row = c / Autopilot::COLUMNS;
+            for (int32_t dy = -1; dy <= 1; ++dy) {
+                for (int32_t dx = -1; dx <= 1; ++dx) {
+                    if (dx == 0 && dy == 0) continue;
+                    const int32_t nc = column + dx;
+                    const int32_t nr = row + dy;
+                    if (nc < 0 || nr < 0 || nc >= Autopilot::COLUMNS || nr >= Autopilot::ROWS) continue;
+                    const int32_t n = cell_of(nc, nr);
+                    if (pilot.standable[static_cast<size_t>(n)] == 0) continue;
+                    // A diagonal step needs both straight neighbours, so
+                    // that paths keep off wall corners.
+                    if (dx != 0 && dy != 0 &&
+                        (pilot.standable[static_cast<size_t>(cell_of(column + dx, row))] == 0 ||
+                         pilot.standable[static_cast<size_t>(cell_of(column, row + dy))] == 0)) {
+                        continue;
+                    }
+                    const int32_t d = current + (dx != 0 && dy != 0 ? DIAGONAL_COST : STRAIGHT_COST);
+                    if (d >= distance[static_cast<size_t>(n)]) continue;
+                    distance[static_cast<size_t>(n)] = d;
+                    buckets[d % BUCKETS].push_back(n);
+                }
+            }
+        }
+        ++current;
+    }
+}
+
+// Seeds the standable cell nearest to (x, y), searching outwards.
+void seed_near(Autopilot& pilot, std::vector<int32_t>& distance, int32_t x, int32_t y) {
+    const int32_t column = (x + Autopilot::GRID / 2) / Autopilot::GRID;
+    const int32_t row = (y + Autopilot::GRID / 2) / Autopilot::GRID;
+    for (int32_t radius = 0; radius < 12; ++radius) {
+        bool found = false;
+        for (int32_t dy = -radius; dy <= radius; ++dy) {
+            for (int32_t dx = -radius; dx <= radius; ++dx) {
+                if (std::abs(dx) != radius && std::abs(dy) != radius) continue;
+                const int32_t c = column + dx;
+                const int32_t r = row + dy;
+                if (c < 0 || r < 0 || c >= Autopilot::COLUMNS || r >= Autopilot::ROWS) continue;
+                const int32_t n = cell_of(c, r);
+                if (pilot.standable[static_cast<size_t>(n)] == 0) continue;
+                distance[static_cast<size_t>(n)] = 0;
+                found = true;
+            }
+        }
+        if (found) return;
+    }
+}
+
+// The goal's distance at a position between grid points: the best of the
+// four surrounding standable points plus the way to it.
+int32_t distance_at(const std::vector<int32_t>& distance, int32_t x, int32_t y) {
+    const int32_t c0 = x / Autopilot::GRID;
+    const int32_t r0 = y / Autopilot::GRID;
+    int32_t best = UNREACHED;
+    for (int32_t r = r0; r <= r0 + 1; ++r) {
+        for (int32_t c = c0; c <= c0 + 1; ++c) {
+            if (c < 0 || r < 0 || c >= Autopilot::COLUMNS || r >= Autopilot::ROWS) continue;
+            const int32_t d = distance[static_cast<size_t>(cell_of(c, r))];
+            if (d >= UNREACHED) continue;
+            const int32_t off = std::abs(c * Autopilot::GRID - x) + std::abs(r * Autopilot::GRID - y);
+            best = std::min(best, d + off * STRAIGHT_COST / Autopilot::GRID);
+        }
+    }
+    return best;
+}
+
+int32_t turn_towards(int32_t from, int32_t to) {
+    int32_t delta = (to - from) % 360;
+    if (delta > 180) delta -= 360;
+    if (delta < -180) delta += 360;
+    return delta;
+}
+
+// Counts of the bots whose aiming box holds the position.
+int32_t boxes_over(int32_t x, int32_t y) {
+    int32_t count = 0;
+    for (int32_t d = 0; d <= world.last_actor; ++d) {
+        if (d == world.player_index) continue;
+        if (in_aiming_box_of(world.actors[d], x, y, player().size)) ++count;
+    }
+    return count;
+}
+
+// Firing at a bot: the mouse lines the player up exactly, the fire button is
+// held, and the keys carry the player out of the bots' boxes when it stands
+// in one, keeping the target in reach.
+PlayerInput fire_at(Autopilot& pilot, const Actor& target) {
+    const Actor& p = player();
+    PlayerInput input;
+    const int32_t aim = heading_towards(p.x, p.y, target.x, target.y);
+    input.mouse_dx = turn_towards(p.heading, aim);
+    input.fire = 1;
+    const int32_t here = boxes_over(p.x, p.y);
+    if (here == 0) return input;
+    int32_t best_score = here * 100;
+    for (const KeyStep& step : KEY_STEPS) {
+        int32_t x = 0;
+        int32_t y = 0;
+        landing(p, step, aim, x, y);
+        if (!player_may_stand(x, y)) continue;
+        int32_t score = boxes_over(x, y) * 100;
+        if (!can_hit_from(p, target, x, y)) score += 50;
+        if (step.keys == pilot.strafe) score -= 1;
+        if (score < best_score) {
+            best_score = score;
+            input.move_keys = step.keys;
+        }
+    }
+    if (input.move_keys == 4 || input.move_keys == 8) pilot.strafe = input.move_keys;
+    return input;
+}
+
+// Walking down the goal's distances: the forward step in the direction
+// that lands lowest, other keys when forward gets nowhere.
+PlayerInput walk(Autopilot& pilot, const std::vector<int32_t>& distance) {
+    const Actor& p = player();
+    PlayerInput input;
+    int32_t best = distance_at(distance, p.x, p.y);
+    if (point_in_rect(world.portal, p.x, p.y) && world.last_actor == 0) return input;
+    for (const KeyStep& step : KEY_STEPS) {
+        for (int32_t heading = 0; heading < 360; heading += 5) {
+            int32_t x = 0;
+            int32_t y = 0;
+            landing(p, step, heading, x, y);
+            if (!player_may_stand(x, y)) continue;
+            int32_t d = distance_at(distance, x, y);
+            if (world.last_actor == 0 && point_in_rect(world.portal, x, y)) d = -1;
+            // Among equal landings the smallest turn wins.
+            const int32_t turn = turn_towards(p.heading, heading);
+            if (d < best || (d == best && input.move_keys != 0 && std::abs(turn) < std::abs(input.mouse_dx))) {
+                best = d;
+                input.move_keys = step.keys;
+                input.mouse_dx = turn;
+            }
+        }
+        if (input.move_keys != 0) break;
+    }
+    (void)pilot;
+    return input;
+}
+
+}  // namespace
+
+void autopilot_start(Autopilot& pilot, uint64_t seed) {
+    pilot = Autopilot{};
+    pilot.random_state = seed;
+    make_grid(pilot);
+    pilot.last_x = player().x;
+    pilot.last_y = player().y;
+}
+
+PlayerInput autopilot_decide(Autopilot& pilot) {
+    if (world.GameState != PLAYING || world.player_index < 0 || world.player_index > world.last_actor) return {};
+    Actor& p = player();
+    if (p.size != pilot.grid_size) make_grid(pilot);
+
+    // The bot to fire at: one in reach, those that have the player in their
+    // box first, then the nearest.
+    int32_t target = -1;
+    double target_rank = 0;
+    for (int32_t d = 0; d <= world.last_actor; ++d) {
+        if (d == world.player_index) continue;
+        const Actor& bot = world.actors[d];
+        if (bot.size < 7 || !can_hit_from(p, bot, p.x, p.y)) continue;
+        double rank = std::hypot(static_cast<double>(bot.x - p.x), static_cast<double>(bot.y - p.y));
+        if (in_aiming_box_of(bot, p.x, p.y, p.size)) rank -= 10000;
+        if (target < 0 || rank < target_rank) {
+            target = d;
+            target_rank = rank;
+        }
+    }
+    if (target >= 0) {
+        pilot.still_ticks = 0;
+        return fire_at(pilot, world.actors[target]);
+    }
+
+    // Stuck against something the grid does not know (a bot in the way):
+    // a few steps in a random direction.
+    if (p.x == pilot.last_x && p.y == pilot.last_y) {
+        ++pilot.still_ticks;
+    } else {
+        pilot.still_ticks = 0;
+    }
+    pilot.last_x = p.x;
+    pilot.last_y = p.y;
+    if (pilot.still_ticks >= STUCK_TICKS && pilot.wander_ticks == 0) {
+        pilot.wander_ticks = WANDER_TICKS;
+        pilot.wander_heading = static_cast<int32_t>(next_random(pilot.random_state) % 72) * 5;
+        pilot.still_ticks = 0;
+    }
+    if (pilot.wander_ticks > 0) {
+        --pilot.wander_ticks;
+        PlayerInput input;
+        input.move_keys = 1;
+        input.mouse_dx = turn_towards(p.heading, pilot.wander_heading);
+        return input;
+    }
+
+    if (world.last_actor == 0) {
+        if (!pilot.portal_ready) {
+            pilot.portal_distance.assign(pilot.standable.size(), UNREACHED);
+            for (int32_t row = 0; row < Autopilot::ROWS; ++row) {
+                for (int32_t column = 0; column < Autopilot::COLUMNS; ++column) {
+                    const int32_t c = cell_of(column, row);
+                    if (pilot.standable[static_cast<size_t>(c)] != 0 &&
+                        point_in_rect(world.portal, column * Autopilot::GRID, row * Autopilot::GRID)) {
+                        pilot.portal_distance[static_cast<size_t>(c)] = 0;
+                    }
+                }
+            }
+            spread_distances(pilot, pilot.portal_distance);
+            pilot.portal_ready = true;
+        }
+        return walk(pilot, pilot.portal_distance);
+    }
+
+    pilot.distance.assign(pilot.standable.size(), UNREACHED);
+    for (int32_t d = 0; d <= world.last_actor; ++d) {
+        if (d == world.player_index) continue;
+        seed_near(pilot, pilot.distance, world.actors[d].x, world.actors[d].y);
+    }
+    spread_distances(pilot, pilot.distance);
+    return walk(pilot, pilot.distance);
+}
+
+void apply_player_input(const PlayerInput& input, uint8_t* frame) {
+    world.move_keys = input.move_keys;
+    if (world.player_index >= 0 && world.player_index < ACTOR_TABLE_SIZE) {
+        world.actors[world.player_index].fire_request = input.fire;
+    }
+    // The game turns the player by the mouse while it composes a frame.
+    if (input.mouse_dx != 0) ComposeFrame(frame, input.mouse_dx);
+}
