@@ -10,14 +10,20 @@ export WINEARCH=win32
 export WINEDEBUG=${WINEDEBUG:--all}
 # No menu entries or file associations on the host, no Mono or Gecko prompts.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winemenubuilder.exe=d;mscoree=d;mshtml=d}
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+ready=$WINEPREFIX/arena-prefix-ready
+if [ ! -f "$ready" ]; then
     mkdir -p "$(dirname "$WINEPREFIX")"
     # Several tests may start at once: one of them makes the prefix.
     (
         flock 9
-        if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        if [ ! -f "$ready" ]; then
             wineboot -i >/dev/null 2>&1 || true
+            # A virtual X server has no graphics card: Wine's OpenGL renderer
+            # (on Mesa's llvmpipe) showed nothing of a DirectDraw primary
+            # surface there; its GDI renderer shows every frame.
+            wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /d gdi /f >/dev/null 2>&1
             wineserver -w
+            touch "$ready"
         fi
     ) 9>"$WINEPREFIX.lock"
 fi
