@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "flow/data_file.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr uint8_t LF = 0x0A;
 // taken for a shorter, well-formed one.
 void fill(LineReader& r, int32_t offset, uint32_t count) {
     uint8_t* into = r.window + offset;
-    const size_t got = read_data(r.file, into, count);
+    const size_t got = PlatformReadFile(r.file, into, count);
     for (size_t i = 0; i < got; ++i) into[i] ^= SCRAMBLE_KEY;
     std::memset(into + got, 0, count - got);
 }
@@ -79,7 +79,8 @@ int32_t scan_line(LineReader& r) {
 
 int32_t open_reader(LineReader& reader, const char* path) {
     LineReader& r = reader;
-    close_data_file(r.file);
+    PlatformCloseFile(r.file);
+    r.file = nullptr;
     r.window_end = 0;
     r.read_pos = 0;
     r.file_size = 0;
@@ -89,8 +90,8 @@ int32_t open_reader(LineReader& reader, const char* path) {
     r.lines_ended = 0;
     r.last_code = LINE_OK;
     uint64_t size = 0;
-    r.file = open_data_file(path, size);
-    if (r.file < 0) {
+    r.file = PlatformOpenDataFile(path, &size);
+    if (r.file == nullptr) {
         r.scan_state = 8;  // nothing to read: every read_line reports the end
         return 1;
     }
@@ -128,4 +129,7 @@ int32_t next_line(LineReader& reader) {
     }
 }
 
-void close_reader(LineReader& reader) { close_data_file(reader.file); }
+void close_reader(LineReader& reader) {
+    PlatformCloseFile(reader.file);
+    reader.file = nullptr;
+}

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 // Results of read_line.
 constexpr int32_t LINE_OK = 0;           // a line ended by CR LF
 constexpr int32_t LINE_BARE_LF = 1;      // an LF without a CR before it
@@ -23,7 +25,7 @@ constexpr int32_t READER_SCAN_LIMIT = 250;
 constexpr uint8_t SCRAMBLE_KEY = 0x0F;
 
 struct LineReader {
-    int file = -1;
+    FileHandle file = nullptr;
     int32_t window_end = 0;  // one past the last valid byte of window
     int32_t read_pos = 0;    // where the next line starts
     // 0 scanning, 1 a CR was seen, 4 a bare LF was met, 6 a NUL was met,

@@ -3,14 +3,14 @@
 #include <cstring>
 #include <new>
 
-#include "flow/data_file.h"
 #include "flow/line_reader.h"
+#include "platform/platform.h"
 
 int32_t TextStore::check_file(const char* path) {
     uint64_t size = 0;
-    int fd = open_data_file(path, size);
-    if (fd < 0) return TEXT_FILE_MISSING;
-    close_data_file(fd);
+    FileHandle file = PlatformOpenDataFile(path, &size);
+    if (file == nullptr) return TEXT_FILE_MISSING;
+    PlatformCloseFile(file);
     file_size = static_cast<int32_t>(static_cast<uint32_t>(size));
     if ((size >> 32) != 0 || size == 0) return TEXT_FILE_EMPTY_OR_HUGE;
     if (size > TEXT_STORE_MAX_FILE_SIZE) return TEXT_FILE_TOO_LARGE;

@@ -180,3 +180,33 @@ uint32_t PlatformTickCount();
 // Writes the current directory, NUL-terminated, into out. Returns its length,
 // or 0 when it cannot be read or does not fit in capacity bytes.
 size_t PlatformCurrentDirectory(char* out, size_t capacity);
+
+// ---- Files -----------------------------------------------------------------
+
+// An open data file, opaque to the game; null stands for no file.
+using FileHandle = struct PlatformFile*;
+
+// Opens path for reading from start to end and stores its size in bytes in
+// *size. Returns null (size 0) when the file cannot be opened or is not an
+// ordinary file: a directory or a pipe would block or fail in the middle of a
+// read.
+FileHandle PlatformOpenDataFile(const char* path, uint64_t* size);
+
+// Reads up to count bytes at the file's position, retrying interrupted and
+// partial reads. Returns how many bytes arrived: fewer than count only at the
+// end of the file or on an error.
+size_t PlatformReadFile(FileHandle file, uint8_t* into, size_t count);
+
+// Closes the file; null is ignored.
+void PlatformCloseFile(FileHandle file);
+
+// Creates the file at path, or empties it when it exists. False when that
+// cannot be done.
+bool PlatformEmptyFile(const char* path);
+
+// Appends text and a line end (CR LF on Windows, a line feed elsewhere) to
+// the file at path (created when missing),
+// opening and closing it for this one line, so the line is on disk when this
+// returns. Allocates nothing. False when the file cannot be opened or the
+// line not written whole.
+bool PlatformAppendLine(const char* path, const char* text);

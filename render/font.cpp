@@ -56,14 +56,15 @@ BitmapFont::BitmapFont(const char* name) {
 
     char path[DATA_PATH_CAPACITY];
     const bool have_path = data_file_path(name, path, sizeof path);
-    std::FILE* file = have_path ? std::fopen(path, "rb") : nullptr;
+    uint64_t size = 0;
+    FileHandle file = have_path ? PlatformOpenDataFile(path, &size) : nullptr;
     bool usable = file != nullptr;
     if (file != nullptr) {
         // One read of at most the font's size; a short file is no error, but
-        // something that opens and cannot be read (a directory) is.
-        const size_t got = std::fread(glyphs, 1, FONT_FILE_BYTES, file);
-        if (got < static_cast<size_t>(FONT_FILE_BYTES) && std::ferror(file)) usable = false;
-        std::fclose(file);
+        // one that cannot be read as far as it reaches is.
+        const size_t wanted = size < FONT_FILE_BYTES ? static_cast<size_t>(size) : FONT_FILE_BYTES;
+        if (PlatformReadFile(file, glyphs, wanted) < wanted) usable = false;
+        PlatformCloseFile(file);
     }
     error_flag = 0;
     if (!usable) {

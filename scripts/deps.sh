@@ -2,9 +2,12 @@
 # ones. Sourced by the other scripts.
 
 # Building the game and its tools.
-BUILD_PACKAGES=(cmake ninja-build g++ libsdl2-dev)
+BUILD_PACKAGES=(cmake ninja-build g++ libsdl2-dev zlib1g-dev libgif-dev)
 # Building and running the tests and benchmarks.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
+    desktop-file-utils appstream)
+# Building the Debian package and checking it (scripts/deb.sh).
+PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream)
 # Building and running the fuzz targets (clang with libFuzzer).
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 

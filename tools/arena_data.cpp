@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "arena_version.h"
 #include "tools/font_source.h"
 #include "tools/level_check.h"
 #include "tools/text_codec.h"
@@ -36,6 +37,7 @@ constexpr int EXIT_USAGE = 2;
 const char* const TOOL_HELP =
     "Usage: arena-data COMMAND [ARGS...]\n"
     "       arena-data COMMAND --help\n"
+    "       arena-data --version\n"
     "\n"
     "The data tool of the arena game.\n"
     "\n"
@@ -454,6 +456,10 @@ int main(int argc, char** argv) {
     const std::string_view command = argv[1];
     if (command == "--help" || command == "-h" || command == "help") {
         std::fputs(TOOL_HELP, stdout);
+        return EXIT_DONE;
+    }
+    if (command == "--version") {
+        std::printf("arena-data %s\n", ARENA_VERSION);
         return EXIT_DONE;
     }
     const std::vector<std::string> args(argv + 2, argv + argc);

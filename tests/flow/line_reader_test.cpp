@@ -202,7 +202,7 @@ TEST(LineReader, UnscramblesEveryByte) {
     EXPECT_EQ(read_line(reader), LINE_OK);
     EXPECT_STREQ(reader.line, "abc");
     close_reader(reader);
-    EXPECT_EQ(reader.file, -1);
+    EXPECT_EQ(reader.file, nullptr);
     close_reader(reader);  // closing twice is harmless
 }
 

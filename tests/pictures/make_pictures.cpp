@@ -20,7 +20,7 @@
 #include "shell/globals.h"
 #include "sim/tick.h"
 #include "sim/world.h"
-#include "support/png.h"
+#include "tools/image/png.h"
 #include "support/shipped_data.h"
 
 // The bots hold still for the pictures, so that every run draws the same.

@@ -18,7 +18,7 @@
 #include "render/frame.h"
 #include "render_fixture.h"
 #include "support/help_text.h"
-#include "support/png.h"
+#include "tools/image/png.h"
 #include "flow/buttons.h"
 
 namespace {

@@ -19,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 struct TimedScript {
     Clock::time_point start{};
     int step = 0;
-    int menu_counter_changes = 0;
+    int menu_ticks_seen = 0;
     int32_t last_menu_counter = -1;
     int32_t start_y = 0;
 };
@@ -33,10 +33,14 @@ void timed_user(void* context) {
     }
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - s->start).count();
     {
-        // The menu's animation counter moves with every tick in the menu.
+        // The menu's animation counter moves by one with every tick in the
+        // menu, from 0 to 50 and round again; a slow pass may see several
+        // ticks at once.
         const std::lock_guard<std::recursive_mutex> lock(world_mutex);
         if (world.GameState == MENU && world.menu_anim_counter != s->last_menu_counter) {
-            s->menu_counter_changes += s->last_menu_counter >= 0;
+            if (s->last_menu_counter >= 0) {
+                s->menu_ticks_seen += (world.menu_anim_counter - s->last_menu_counter + 51) % 51;
+            }
             s->last_menu_counter = world.menu_anim_counter;
         }
     }
@@ -82,7 +86,7 @@ TEST_F(GameProgramTest, RunsBesideTheRealTimerForSeconds) {
     EXPECT_EQ(RunGame(), 0);
 
     EXPECT_EQ(script.step, 6) << "the script ran to its end";
-    EXPECT_GE(script.menu_counter_changes, 5) << "the timer drove the menu's animation";
+    EXPECT_GE(script.menu_ticks_seen, 5) << "the timer drove the menu's animation";
     EXPECT_LE(world.actors[world.player_index].y, script.start_y - 50) << "the tick drove the player";
     const std::vector<std::string> lines = log_lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "debug, where? level=1, x=320, y=420"), lines.end());

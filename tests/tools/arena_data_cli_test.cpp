@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "arena_version.h"
 #include "support/read_lines.h"
 #include "support/temp_dir.h"
 #include "tools/level_source.h"
@@ -183,6 +184,7 @@ TEST(ArenaData, HelpAndUsage) {
         const char* says;
     } cases[] = {
         {"--help", 0, "Usage: arena-data COMMAND"},
+        {"--version", 0, "arena-data " ARENA_VERSION "\n"},
         {"pack --help", 0, "Usage: arena-data pack SOURCE PACKED"},
         {"unpack --help", 0, "Usage: arena-data unpack PACKED SOURCE"},
         {"check-level --help", 0, "Usage: arena-data check-level"},

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "arena_version.h"
 #include "tools/lab/battle.h"
 #include "tools/lab/lab_level.h"
 #include "tools/lab/plugin_host.h"
+#include "sim/replay.h"
+#include "tools/lab/replay_media.h"
 #include "tools/lab/report.h"
 
 namespace {
@@ -22,14 +25,36 @@ constexpr int EXIT_USAGE = 2;
 
 const char* const MAIN_HELP =
     "Usage: arena-lab COMMAND [ARGUMENTS]\n"
+    "       arena-lab --version\n"
     "\n"
     "The bot lab: headless battles between the autopilot (the player's side)\n"
     "and bot plug-ins, through the game's own tick, level loader and rules.\n"
     "\n"
     "Commands:\n"
     "  battle    run rounds of plug-ins against the autopilot and print a table\n"
+    "  replay    run a replay file again and check it, or make pictures of it\n"
     "\n"
     "Every command has --help.\n";
+
+const char* const REPLAY_HELP =
+    "Usage: arena-lab replay FILE [--gif OUT.gif] [--frames DIR] [--every N]\n"
+    "\n"
+    "Runs a replay file (from arena-lab battle --record or arena --record)\n"
+    "again through the game's tick, with the recorded inputs and plug-in\n"
+    "commands and no plug-in, and compares the world with the checksums in\n"
+    "the file. Prints \"replay matches\" or the first tick after which the\n"
+    "world differs.\n"
+    "\n"
+    "Options:\n"
+    "  --gif OUT.gif  draw the replay, with the game's own frame composition,\n"
+    "                 into an animated GIF\n"
+    "  --frames DIR   draw it into PNG files DIR/frameTTTTTT.png (T the tick)\n"
+    "  --every N      a frame every N ticks (default 2: 10 frames a second)\n"
+    "  --data DIR     where the game's font is, for the hit points (default:\n"
+    "                 as for battle)\n"
+    "\n"
+    "Exit code: 0 when the replay matches, 1 when it differs or the file\n"
+    "cannot be read or pictures cannot be written, 2 for a wrong command line.\n";
 
 const char* const BATTLE_HELP =
     "Usage: arena-lab battle [OPTIONS] PLUGIN...\n"
@@ -63,8 +88,14 @@ const char* const BATTLE_HELP =
     "  --seed N         the seed of the lab's own choices (default 1)\n"
     "  --call-limit MS  a plug-in call taking longer is a hang (default 50)\n"
     "  --data DIR       the folder of the shipped levels (default: the folder\n"
-    "                   of arena-lab when it holds them, else the current one)\n"
+    "                   of arena-lab when it holds them, else the installed\n"
+    "                   game's, else the current one)\n"
     "  --json FILE      also write the results as JSON\n"
+    "  --record DIR     write every round that ends as a replay file in DIR\n"
+    "                   (PLUGIN-levelLEVEL-roundNN.replay); a round that\n"
+    "                   crashed or hung leaves none\n"
+    "  --checksum-every N  a checksum of the world every N ticks in the\n"
+    "                   replays (default 1)\n"
     "\n"
     "Exit code: 0 when every round ran (whatever its outcome), 1 when a\n"
     "plug-in or a level could not be loaded, 2 for a wrong command line.\n";
@@ -90,6 +121,11 @@ std::string default_data_dir() {
         std::string dir(self, static_cast<size_t>(n));
         dir = dir.substr(0, dir.rfind('/'));
         if (access((dir + "/level0.dat").c_str(), R_OK) == 0) return dir;
+#ifdef ARENA_LAB_INSTALLED_DATA
+        // An installed lab finds the installed levels, relative to its own folder.
+        const std::string installed = dir + "/" + ARENA_LAB_INSTALLED_DATA;
+        if (access((installed + "/level0.dat").c_str(), R_OK) == 0) return installed;
+#endif
     }
     return ".";
 }
@@ -140,7 +176,8 @@ int run_battle(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") return std::fputs(BATTLE_HELP, stdout), EXIT_DONE;
         const bool takes_value = a == "--level" || a == "--size" || a == "--rounds" || a == "--ticks" ||
-                                 a == "--seed" || a == "--call-limit" || a == "--data" || a == "--json";
+                                 a == "--seed" || a == "--call-limit" || a == "--data" || a == "--json" ||
+                                 a == "--record" || a == "--checksum-every";
         if (takes_value) {
             if (i + 1 >= args.size()) return usage_error(BATTLE_HELP, a + " needs a value");
             const std::string& v = args[++i];
@@ -151,6 +188,11 @@ int run_battle(const std::vector<std::string>& args) {
                 data_dir = v;
             } else if (a == "--json") {
                 json_path = v;
+            } else if (a == "--record") {
+                options.record_dir = v;
+            } else if (a == "--checksum-every") {
+                if (!parse_count(v, 1, 1000000, n)) return usage_error(BATTLE_HELP, "--checksum-every takes 1..1000000");
+                options.checksum_every = static_cast<uint32_t>(n);
             } else if (a == "--seed") {
                 if (!parse_count(v, 0, INT64_MAX, n)) return usage_error(BATTLE_HELP, "bad seed " + v);
                 options.seed = static_cast<uint64_t>(n);
@@ -187,6 +229,10 @@ int run_battle(const std::vector<std::string>& args) {
         }
         levels.push_back(level);
     }
+    if (!options.record_dir.empty() && access(options.record_dir.c_str(), W_OK) != 0) {
+        std::fprintf(stderr, "arena-lab: %s: cannot write there\n", options.record_dir.c_str());
+        return EXIT_FAILED;
+    }
     std::vector<LoadedPlugin> plugins;
     for (const std::string& p : plugin_paths) {
         LoadedPlugin plugin;
@@ -218,6 +264,83 @@ int run_battle(const std::vector<std::string>& args) {
     return EXIT_DONE;
 }
 
+bool read_whole_file(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return false;
+    bytes.clear();
+    uint8_t buffer[65536];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    const bool ok = std::ferror(in) == 0;
+    std::fclose(in);
+    return ok;
+}
+
+int run_replay(const std::vector<std::string>& args) {
+    ReplayMediaOptions media;
+    std::string file;
+    std::string data_dir;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") return std::fputs(REPLAY_HELP, stdout), EXIT_DONE;
+        if (a == "--gif" || a == "--frames" || a == "--every" || a == "--data") {
+            if (i + 1 >= args.size()) return usage_error(REPLAY_HELP, a + " needs a value");
+            const std::string& v = args[++i];
+            int64_t n = 0;
+            if (a == "--gif") {
+                media.gif_path = v;
+            } else if (a == "--frames") {
+                media.frames_dir = v;
+            } else if (a == "--data") {
+                data_dir = v;
+            } else {
+                if (!parse_count(v, 1, 1000000, n)) return usage_error(REPLAY_HELP, "--every takes 1..1000000");
+                media.every = static_cast<int32_t>(n);
+            }
+        } else if (a.size() > 1 && a[0] == '-') {
+            return usage_error(REPLAY_HELP, "unknown option " + a);
+        } else if (file.empty()) {
+            file = a;
+        } else {
+            return usage_error(REPLAY_HELP, "one replay file at a time");
+        }
+    }
+    if (file.empty()) return usage_error(REPLAY_HELP, "no replay file given");
+    std::vector<uint8_t> bytes;
+    if (!read_whole_file(file, bytes)) {
+        std::fprintf(stderr, "arena-lab: %s: cannot read the file\n", file.c_str());
+        return EXIT_FAILED;
+    }
+    if (data_dir.empty()) data_dir = default_data_dir();
+    if (access((data_dir + "/font_1.dat").c_str(), R_OK) == 0) media.font_path = data_dir + "/font_1.dat";
+    route_bot_move_to_replay();
+    std::string error;
+    ReplayOutcome outcome;
+    if (media.gif_path.empty() && media.frames_dir.empty()) {
+        outcome = replay_run(bytes.data(), bytes.size(), nullptr, nullptr);
+    } else {
+        outcome = replay_with_media(bytes, media, error);
+    }
+    if (outcome.verdict == ReplayVerdict::Unreadable) {
+        std::fprintf(stderr, "arena-lab: %s: error: %s\n", file.c_str(), outcome.message);
+        return EXIT_FAILED;
+    }
+    if (outcome.verdict == ReplayVerdict::Differs) {
+        std::printf("replay differs: the world differs after tick %lld", static_cast<long long>(outcome.differing_tick));
+        if (outcome.last_matching_tick >= 0) {
+            std::printf(" (it last matched after tick %lld)", static_cast<long long>(outcome.last_matching_tick));
+        }
+        std::printf("\n");
+    } else {
+        std::printf("replay matches (%lld ticks)\n", static_cast<long long>(outcome.ticks));
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "arena-lab: %s\n", error.c_str());
+        return EXIT_FAILED;
+    }
+    return outcome.verdict == ReplayVerdict::Matches ? EXIT_DONE : EXIT_FAILED;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -226,6 +349,8 @@ int main(int argc, char** argv) {
     const std::string command = args[0];
     args.erase(args.begin());
     if (command == "--help" || command == "-h" || command == "help") return std::fputs(MAIN_HELP, stdout), EXIT_DONE;
+    if (command == "--version") return std::printf("arena-lab %s\n", ARENA_VERSION), EXIT_DONE;
     if (command == "battle") return run_battle(args);
+    if (command == "replay") return run_replay(args);
     return usage_error(MAIN_HELP, "unknown command " + command);
 }

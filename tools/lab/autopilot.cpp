@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "render/frame.h"
 #include "sim/collision.h"
@@ -19,6 +20,16 @@ constexpr int32_t REACH_MARGIN = 3;
 // Ticks without moving before the pilot tries a random way out.
 constexpr int32_t STUCK_TICKS = 6;
 constexpr int32_t WANDER_TICKS = 4;
+// Pixels outside a bot's aiming box kept by a firing place.
+constexpr int32_t BOX_MARGIN = 6;
+constexpr int32_t LINED_UP_COST = 1000;
+// How far the bot gone after may move before the way to it is worked out
+// anew, and how many ticks the way and the choice of bot last at the most.
+constexpr int32_t GOAL_SLACK = 12;
+constexpr int32_t GOAL_LIFETIME = 10;
+constexpr int32_t QUARRY_LIFETIME = 60;
+// Around a bot, where the player may come nearest to it.
+constexpr int32_t ROOM_AROUND_BOT = 40;
 
 // What each combination of movement keys does in the tick: the step in
 // pixels, its angle from the heading, and whether it goes backwards.
@@ -106,11 +117,24 @@ bool in_aiming_box_of(const Actor& bot, int32_t x, int32_t y, uint32_t player_si
     return std::llabs(int64_t{bot.x} - x) < reach && std::llabs(int64_t{bot.y} - y) < reach;
 }
 
+// No wall near the line either: the line and its two neighbours two pixels
+// to each side are clear, so that a shot along a whole-degree heading does
+// not graze a wall's corner.
+bool clear_shot_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    constexpr double SIDE = 2.0;
+    const double length = std::hypot(static_cast<double>(x1 - x0), static_cast<double>(y1 - y0));
+    if (length < 1) return clear_line(x0, y0, x1, y1);
+    const int32_t ox = static_cast<int32_t>(std::lround(-(y1 - y0) / length * SIDE));
+    const int32_t oy = static_cast<int32_t>(std::lround((x1 - x0) / length * SIDE));
+    return clear_line(x0, y0, x1, y1) && clear_line(x0 + ox, y0 + oy, x1 + ox, y1 + oy) &&
+           clear_line(x0 - ox, y0 - oy, x1 - ox, y1 - oy);
+}
+
 // A bot the player's shot reaches from (x, y), with no wall in between.
 bool can_hit_from(const Actor& p, const Actor& bot, int32_t x, int32_t y) {
     const double distance = std::hypot(static_cast<double>(bot.x - x), static_cast<double>(bot.y - y));
     if (distance + REACH_MARGIN > p.range + bot.size * 0.5) return false;
-    return clear_line(x, y, bot.x, bot.y);
+    return clear_shot_line(x, y, bot.x, bot.y);
 }
 
 void make_grid(Autopilot& pilot) {
@@ -176,25 +200,32 @@ void spread_distances(Autopilot& pilot, std::vector<int32_t>& distance) {
     }
 }
 
-// Seeds the standable cell nearest to (x, y), searching outwards.
+// Seeds the standable cells nearest to a point from which a shot could reach
+// it (no wall in between), searching outwards ring by ring; failing that,
+// the nearest standable cells at all.
 void seed_near(Autopilot& pilot, std::vector<int32_t>& distance, int32_t x, int32_t y) {
+    constexpr int32_t CLEAR_RINGS = 24;
+    constexpr int32_t ANY_RINGS = 12;
     const int32_t column = (x + Autopilot::GRID / 2) / Autopilot::GRID;
     const int32_t row = (y + Autopilot::GRID / 2) / Autopilot::GRID;
-    for (int32_t radius = 0; radius < 12; ++radius) {
-        bool found = false;
-        for (int32_t dy = -radius; dy <= radius; ++dy) {
-            for (int32_t dx = -radius; dx <= radius; ++dx) {
-                if (std::abs(dx) != radius && std::abs(dy) != radius) continue;
-                const int32_t c = column + dx;
-                const int32_t r = row + dy;
-                if (c < 0 || r < 0 || c >= Autopilot::COLUMNS || r >= Autopilot::ROWS) continue;
-                const int32_t n = cell_of(c, r);
-                if (pilot.standable[static_cast<size_t>(n)] == 0) continue;
-                distance[static_cast<size_t>(n)] = 0;
-                found = true;
+    for (const bool need_clear : {true, false}) {
+        for (int32_t radius = 0; radius < (need_clear ? CLEAR_RINGS : ANY_RINGS); ++radius) {
+            bool found = false;
+            for (int32_t dy = -radius; dy <= radius; ++dy) {
+                for (int32_t dx = -radius; dx <= radius; ++dx) {
+                    if (std::abs(dx) != radius && std::abs(dy) != radius) continue;
+                    const int32_t c = column + dx;
+                    const int32_t r = row + dy;
+                    if (c < 0 || r < 0 || c >= Autopilot::COLUMNS || r >= Autopilot::ROWS) continue;
+                    const int32_t n = cell_of(c, r);
+                    if (pilot.standable[static_cast<size_t>(n)] == 0) continue;
+                    if (need_clear && !clear_shot_line(c * Autopilot::GRID, r * Autopilot::GRID, x, y)) continue;
+                    distance[static_cast<size_t>(n)] = 0;
+                    found = true;
+                }
             }
+            if (found) return;
         }
-        if (found) return;
     }
 }
 
@@ -223,6 +254,46 @@ int32_t turn_towards(int32_t from, int32_t to) {
     return delta;
 }
 
+// A bot that has the player in its box turns towards it in this tick, by 5
+// degrees or by 1 when nearly lined up, keeps its speed, and fires in the
+// next one when the player, after the moves, lies exactly on its new
+// heading. The pilot works that out for each landing it considers.
+int32_t aimed_heading(const Actor& bot, int32_t target_x, int32_t target_y) {
+    const int32_t target = heading_towards(bot.x, bot.y, target_x, target_y);
+    int32_t delta = target - bot.heading;
+    if (delta < -180) delta += 360;
+    if (delta > 180) delta -= 360;
+    const int32_t step = std::abs(delta) <= 5 ? 1 : 5;
+    int32_t heading = bot.heading + (delta > 0 ? step : delta < 0 ? -step : 0);
+    if (heading > 360) heading -= 360;
+    if (heading < 0) heading += 360;
+    return heading;
+}
+
+// Bots that would have the player lined up after this tick's moves, were
+// the player to land at (x, y); a wall between them spoils the shot.
+int32_t bots_lined_up(int32_t x, int32_t y) {
+    const Actor& p = player();
+    int32_t count = 0;
+    for (int32_t d = 0; d <= world.last_actor; ++d) {
+        if (d == world.player_index) continue;
+        const Actor& bot = world.actors[d];
+        if (bot.size < 7 || !in_aiming_box_of(bot, p.x, p.y, p.size)) continue;
+        const int32_t heading = aimed_heading(bot, p.x, p.y);
+        const double h = heading * world.deg_to_rad;
+        const int32_t moved_x = trunc_to_i32(bot.x + std::sin(h) * bot.speed);
+        const int32_t moved_y = trunc_to_i32(bot.y - std::cos(h) * bot.speed);
+        // Moved, or held back by something in its way.
+        for (const auto& at : {std::pair{moved_x, moved_y}, std::pair{bot.x, bot.y}}) {
+            if (heading_towards(at.first, at.second, x, y) != heading % 360) continue;
+            if (!clear_line(at.first, at.second, x, y)) continue;
+            ++count;
+            break;
+        }
+    }
+    return count;
+}
+
 // Counts of the bots whose aiming box holds the position.
 int32_t boxes_over(int32_t x, int32_t y) {
     int32_t count = 0;
@@ -233,32 +304,32 @@ int32_t boxes_over(int32_t x, int32_t y) {
     return count;
 }
 
-// Firing at a bot: the mouse lines the player up exactly, the fire button is
-// held, and the keys carry the player out of the bots' boxes when it stands
-// in one, keeping the target in reach.
+// Firing at a bot: the mouse lines the player up exactly and the fire
+// button is held. The keys meanwhile keep the player off every bot's
+// line of fire, out of the bots' boxes where they can, and the target in
+// reach.
 PlayerInput fire_at(Autopilot& pilot, const Actor& target) {
     const Actor& p = player();
     PlayerInput input;
     const int32_t aim = heading_towards(p.x, p.y, target.x, target.y);
     input.mouse_dx = turn_towards(p.heading, aim);
     input.fire = 1;
-    const int32_t here = boxes_over(p.x, p.y);
-    if (here == 0) return input;
-    int32_t best_score = here * 100;
+    if (boxes_over(p.x, p.y) == 0) return input;
+    int32_t best_score = bots_lined_up(p.x, p.y) * 1000 + boxes_over(p.x, p.y) * 10;
     for (const KeyStep& step : KEY_STEPS) {
         int32_t x = 0;
         int32_t y = 0;
         landing(p, step, aim, x, y);
         if (!player_may_stand(x, y)) continue;
-        int32_t score = boxes_over(x, y) * 100;
-        if (!can_hit_from(p, target, x, y)) score += 50;
+        int32_t score = bots_lined_up(x, y) * 1000 + boxes_over(x, y) * 10;
+        if (!can_hit_from(p, target, x, y)) score += 100;
         if (step.keys == pilot.strafe) score -= 1;
         if (score < best_score) {
             best_score = score;
             input.move_keys = step.keys;
         }
     }
-    if (input.move_keys == 4 || input.move_keys == 8) pilot.strafe = input.move_keys;
+    if (input.move_keys != 0) pilot.strafe = input.move_keys;
     return input;
 }
 
@@ -268,6 +339,7 @@ PlayerInput walk(Autopilot& pilot, const std::vector<int32_t>& distance) {
     const Actor& p = player();
     PlayerInput input;
     int32_t best = distance_at(distance, p.x, p.y);
+    if (best < UNREACHED) best += bots_lined_up(p.x, p.y) * LINED_UP_COST;
     if (point_in_rect(world.portal, p.x, p.y) && world.last_actor == 0) return input;
     for (const KeyStep& step : KEY_STEPS) {
         for (int32_t heading = 0; heading < 360; heading += 5) {
@@ -277,6 +349,8 @@ PlayerInput walk(Autopilot& pilot, const std::vector<int32_t>& distance) {
             if (!player_may_stand(x, y)) continue;
             int32_t d = distance_at(distance, x, y);
             if (world.last_actor == 0 && point_in_rect(world.portal, x, y)) d = -1;
+            // A landing a bot has lined up is worth a long way round.
+            if (d < UNREACHED) d += bots_lined_up(x, y) * LINED_UP_COST;
             // Among equal landings the smallest turn wins.
             const int32_t turn = turn_towards(p.heading, heading);
             if (d < best || (d == best && input.move_keys != 0 && std::abs(turn) < std::abs(input.mouse_dx))) {
@@ -289,6 +363,82 @@ PlayerInput walk(Autopilot& pilot, const std::vector<int32_t>& distance) {
     }
     (void)pilot;
     return input;
+}
+
+// The places to fire at a bot from: in reach of the player's shot, clear
+// of walls, and outside the bot's aiming box, where it never fires back.
+// Searched on every other grid point. False when there is none.
+bool seed_firing_places(Autopilot& pilot, std::vector<int32_t>& distance, const Actor& bot) {
+    const Actor& p = player();
+    const double reach = p.range + bot.size * 0.5 - REACH_MARGIN - 2;
+    const int64_t box = int64_t{p.size / 2} + bot.range + BOX_MARGIN;
+    bool found = false;
+    for (int32_t row = 0; row < Autopilot::ROWS; row += 2) {
+        const int32_t y = row * Autopilot::GRID;
+        if (std::abs(y - bot.y) > reach) continue;
+        for (int32_t column = 0; column < Autopilot::COLUMNS; column += 2) {
+            const int32_t x = column * Autopilot::GRID;
+            const int32_t c = cell_of(column, row);
+            if (pilot.standable[static_cast<size_t>(c)] == 0) continue;
+            if (std::llabs(int64_t{x} - bot.x) < box && std::llabs(int64_t{y} - bot.y) < box) continue;
+            if (std::hypot(static_cast<double>(x - bot.x), static_cast<double>(y - bot.y)) > reach) continue;
+            if (!clear_shot_line(x, y, bot.x, bot.y)) continue;
+            distance[static_cast<size_t>(c)] = 0;
+            found = true;
+        }
+    }
+    return found;
+}
+
+// The bot to go after: the one it already goes after while it lives (found
+// again by its position, since records move in the table), else the one
+// nearest along the paths the player can walk.
+int32_t choose_quarry(Autopilot& pilot) {
+    int32_t best = -1;
+    int32_t best_step = GOAL_SLACK * 2;
+    for (int32_t d = 0; d <= world.last_actor; ++d) {
+        if (d == world.player_index) continue;
+        const Actor& bot = world.actors[d];
+        const int32_t step = std::abs(bot.x - pilot.quarry_x) + std::abs(bot.y - pilot.quarry_y);
+        if (bot.size >= 7 && step < best_step) {
+            best = d;
+            best_step = step;
+        }
+    }
+    if (best < 0 || pilot.quarry_age >= QUARRY_LIFETIME) {
+        const Actor& p = player();
+        pilot.from_player.assign(pilot.standable.size(), UNREACHED);
+        seed_near(pilot, pilot.from_player, p.x, p.y);
+        spread_distances(pilot, pilot.from_player);
+        int32_t best_way = UNREACHED;
+        best = -1;
+        for (int32_t d = 0; d <= world.last_actor; ++d) {
+            if (d == world.player_index) continue;
+            const Actor& bot = world.actors[d];
+            if (bot.size < 7) continue;
+            int32_t way = UNREACHED;
+            for (int32_t dy = -ROOM_AROUND_BOT; dy <= ROOM_AROUND_BOT; dy += Autopilot::GRID) {
+                for (int32_t dx = -ROOM_AROUND_BOT; dx <= ROOM_AROUND_BOT; dx += Autopilot::GRID) {
+                    const int32_t x = bot.x + dx;
+                    const int32_t y = bot.y + dy;
+                    if (x < 0 || y < 0 || x > 640 || y > 480) continue;
+                    way = std::min(way, distance_at(pilot.from_player, x, y));
+                }
+            }
+            if (best < 0 || way < best_way) {
+                best = d;
+                best_way = way;
+            }
+        }
+        pilot.quarry_age = 0;
+        pilot.goal_age = GOAL_LIFETIME;
+    }
+    if (best >= 0) {
+        pilot.quarry_x = world.actors[best].x;
+        pilot.quarry_y = world.actors[best].y;
+        ++pilot.quarry_age;
+    }
+    return best;
 }
 
 }  // namespace
@@ -366,12 +516,21 @@ PlayerInput autopilot_decide(Autopilot& pilot) {
         return walk(pilot, pilot.portal_distance);
     }
 
-    pilot.distance.assign(pilot.standable.size(), UNREACHED);
-    for (int32_t d = 0; d <= world.last_actor; ++d) {
-        if (d == world.player_index) continue;
-        seed_near(pilot, pilot.distance, world.actors[d].x, world.actors[d].y);
+    const int32_t chosen = choose_quarry(pilot);
+    if (chosen < 0) return {};
+    const Actor& quarry = world.actors[chosen];
+    const bool moved_off = std::abs(quarry.x - pilot.goal_x) + std::abs(quarry.y - pilot.goal_y) > GOAL_SLACK;
+    if (moved_off || pilot.goal_age >= GOAL_LIFETIME) {
+        pilot.distance.assign(pilot.standable.size(), UNREACHED);
+        if (!seed_firing_places(pilot, pilot.distance, quarry)) {
+            seed_near(pilot, pilot.distance, quarry.x, quarry.y);
+        }
+        spread_distances(pilot, pilot.distance);
+        pilot.goal_x = quarry.x;
+        pilot.goal_y = quarry.y;
+        pilot.goal_age = 0;
     }
-    spread_distances(pilot, pilot.distance);
+    ++pilot.goal_age;
     return walk(pilot, pilot.distance);
 }
 

@@ -28,6 +28,15 @@ struct Autopilot {
     std::vector<uint8_t> standable;
     std::vector<int32_t> distance;  // to the current goal, 5 per straight step
     std::vector<int32_t> portal_distance;
+    std::vector<int32_t> from_player;  // from the player, to choose a bot
+    // The bot gone after, by its last position, and where it stood when
+    // the way to it was worked out.
+    int32_t quarry_x = -1000;
+    int32_t quarry_y = -1000;
+    int32_t quarry_age = 0;
+    int32_t goal_x = -1000;
+    int32_t goal_y = -1000;
+    int32_t goal_age = 0;
     bool portal_ready = false;
     std::vector<int32_t> queue;
     uint64_t random_state = 0;

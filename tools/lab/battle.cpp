@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -62,6 +63,60 @@ RoundResult failed_round(RoundOutcome outcome, int32_t tick) {
     return r;
 }
 
+void pass_command(void* context, int32_t command) { replay_command(*static_cast<ReplayWriter*>(context), command); }
+
+std::string file_stem(const std::string& path) {
+    std::string name = path.substr(path.rfind('/') + 1);
+    if (name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0) name.resize(name.size() - 3);
+    if (name.size() > 4 && name.compare(0, 3, "lib") == 0) name = name.substr(3);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+    for (char& c : name) {
+        if (c == ' ' || c == '/') c = '_';
+    }
+    return name;
+}
+
+RoundResult record_round(const BattleOptions& options, uint64_t seed, const LabLevel& level, const LoadedPlugin& plugin,
+                         int32_t round, SharedRound* shared);
+
+}  // namespace
+
+std::string replay_file_name(const std::string& dir, const std::string& plugin, const std::string& level,
+                             int32_t round) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d", round + 1);
+    return dir + "/" + file_stem(plugin) + "-level" + file_stem(level) + "-round" + number + ".replay";
+}
+
+namespace {
+
+// The round in the child, recorded when asked: the replay is written once
+// the round has ended (a crash or a hang leaves none).
+RoundResult record_round(const BattleOptions& options, uint64_t seed, const LabLevel& level, const LoadedPlugin& plugin,
+                         int32_t round, SharedRound* shared) {
+    if (options.record_dir.empty()) {
+        return run_round_here(options, seed, &shared->record, &shared->watch, nullptr);
+    }
+    // Every tick with every actor asking, and keyframes besides.
+    const size_t per_tick = 1 + 8 + 4 * (static_cast<size_t>(world.last_actor) + 1) + 9;
+    const size_t capacity = (1 << 20) + per_tick * static_cast<size_t>(options.tick_limit);
+    auto buffer = std::make_unique<uint8_t[]>(capacity);
+    ReplayWriter writer;
+    replay_begin(writer, buffer.get(), capacity, options.checksum_every);
+    listen_to_commands(pass_command, &writer);
+    const RoundResult result = run_round_here(options, seed, &shared->record, &shared->watch, &writer);
+    listen_to_commands(nullptr, nullptr);
+    const size_t size = replay_finish(writer);
+    const std::string path = replay_file_name(options.record_dir, plugin.path, level.label, round);
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out != nullptr) {
+        std::fwrite(buffer.get(), 1, size, out);
+        std::fclose(out);
+    }
+    return result;
+}
+
 }  // namespace
 
 const char* outcome_name(RoundOutcome outcome) {
@@ -86,7 +141,7 @@ uint64_t round_seed(uint64_t seed, const std::string& level, int32_t round) {
 }
 
 RoundResult run_round_here(const BattleOptions& options, uint64_t seed, CallRecord* record, CallWatch* watch,
-                           TickObserver* observer) {
+                           ReplayWriter* replay) {
     RoundResult r{};
     r.outcome = RoundOutcome::TimedOut;
     r.first_in_box_tick = -1;
@@ -94,19 +149,18 @@ RoundResult run_round_here(const BattleOptions& options, uint64_t seed, CallReco
     Autopilot pilot;
     autopilot_start(pilot, seed);
     const uint32_t start_size = world.actors[world.player_index].size;
+    // The player's size as the last tick left it; a destroyed player's
+    // record leaves the table in the tick after the one that hit it.
+    uint32_t player_size = start_size;
     for (int32_t tick = 0; tick < options.tick_limit; ++tick) {
         if (watch != nullptr) watch->tick = tick;
         const Actor& before = world.actors[world.player_index];
         if (r.first_in_box_tick < 0 && any_bot_aiming(before)) r.first_in_box_tick = tick;
-        const uint32_t size_before = before.size;
 
         apply_player_input(autopilot_decide(pilot), frame.get());
-        if (observer != nullptr) {
-            const Actor& p = world.actors[world.player_index];
-            observer->before_tick(tick, world.move_keys, p.heading, p.fire_request);
-        }
+        if (replay != nullptr) replay_tick_starts(*replay);
         SimulationTick(0, 0, 0, 0, 0);
-        if (observer != nullptr) observer->after_tick(tick);
+        if (replay != nullptr) replay_tick_ends(*replay);
         r.ticks = tick + 1;
 
         if (record != nullptr && record->fault != PluginFault::None) {
@@ -115,9 +169,11 @@ RoundResult run_round_here(const BattleOptions& options, uint64_t seed, CallReco
             r.fault_tick = tick;
             break;
         }
-        const Actor& player = world.actors[world.player_index];
-        const uint32_t size_after = world.GameState == DESTROYED ? 0 : player.size;
-        if (size_after < size_before) r.hits_on_player += static_cast<int32_t>(size_before - size_after);
+        if (world.GameState != DESTROYED) {
+            const uint32_t size_after = world.actors[world.player_index].size;
+            if (size_after < player_size) r.hits_on_player += static_cast<int32_t>(player_size - size_after);
+            player_size = size_after;
+        }
         for (int32_t d = 0; d <= world.last_actor; ++d) {
             if (d == world.player_index) continue;
             const Actor& bot = world.actors[d];
@@ -136,8 +192,7 @@ RoundResult run_round_here(const BattleOptions& options, uint64_t seed, CallReco
             break;
         }
     }
-    const uint32_t end_size = world.GameState == DESTROYED ? 0 : world.actors[world.player_index].size;
-    r.hp_lost = end_size < start_size ? static_cast<int32_t>(start_size - end_size) : 0;
+    r.hp_lost = player_size < start_size ? static_cast<int32_t>(start_size - player_size) : 0;
     return r;
 }
 
@@ -169,7 +224,7 @@ LevelSummary run_level(const LoadedPlugin& plugin, const LabLevel& level, const 
             for (const int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) signal(s, SIG_DFL);
             route_bot_move(&plugin, &shared->watch, &shared->record);
             if (plugin.seed != nullptr) plugin.seed(seed);
-            shared->result = run_round_here(options, seed, &shared->record, &shared->watch, nullptr);
+            shared->result = record_round(options, seed, level, plugin, round, shared);
             shared->finished = 1;
             _exit(0);
         }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/replay.h"
 #include "tools/lab/lab_level.h"
 #include "tools/lab/plugin_host.h"
 
@@ -35,20 +36,19 @@ struct BattleOptions {
     int32_t tick_limit = 3000;
     uint64_t seed = 1;
     int32_t call_limit_ms = 50;
+    std::string record_dir;  // when set, every round that ends is written there as a replay
+    uint32_t checksum_every = 1;
 };
 
 // Runs one round in this process with the plug-in already routed; the
 // world starts at the level. Called by the child; tests may call it too.
-// recorder, when given, sees every tick's input before the tick.
-struct TickObserver {
-    virtual void before_tick(int32_t tick, int32_t move_keys, int32_t heading, int32_t fire) = 0;
-    virtual void after_tick(int32_t tick) = 0;
-
-protected:
-    ~TickObserver() = default;
-};
+// replay, when given, records the round.
 RoundResult run_round_here(const BattleOptions& options, uint64_t round_seed, CallRecord* record,
-                           CallWatch* watch, TickObserver* observer);
+                           CallWatch* watch, ReplayWriter* replay);
+
+// Where battle --record writes a round: DIR/PLUGIN-levelLEVEL-roundNN.replay.
+std::string replay_file_name(const std::string& dir, const std::string& plugin, const std::string& level,
+                             int32_t round);
 
 // A plug-in's results on one level.
 struct LevelSummary {

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "sim/replay.h"
+
 namespace {
 
 // Guard bytes on both sides of the copy of the memory area and of the
@@ -32,6 +34,7 @@ CallRecord* active_record = nullptr;
 CommandListener command_listener = nullptr;
 void* listener_context = nullptr;
 GuardedArea* guarded = nullptr;
+bool replaying = false;
 
 GuardedArea* guarded_area() {
     if (guarded != nullptr) return guarded;
@@ -110,7 +113,13 @@ void unload_plugin(LoadedPlugin& plugin) {
     plugin = LoadedPlugin{};
 }
 
+void route_bot_move_to_replay() {
+    route_bot_move(nullptr, nullptr, nullptr);
+    replaying = true;
+}
+
 void route_bot_move(const LoadedPlugin* plugin, CallWatch* watch, CallRecord* record) {
+    replaying = false;
     active_plugin = plugin;
     active_watch = watch;
     active_record = record;
@@ -134,6 +143,10 @@ void reset_call_record(CallRecord& record) {
 // The game's tick calls this for every wandering bot.
 extern "C" int32_t BOT_CALL bot_move(int32_t x, int32_t y, int32_t heading, uint32_t size, int32_t last_wall,
                                      const BotWall* walls, int32_t* command, uint8_t* memory) {
+    if (replaying) {
+        replay_next_command(*command);
+        return 0;
+    }
     GuardedArea* area = guarded_area();
     if (active_plugin == nullptr || active_plugin->move == nullptr || area == nullptr) {
         *command = 0;

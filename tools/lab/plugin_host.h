@@ -61,5 +61,9 @@ using CommandListener = void (*)(void* context, int32_t command);
 void route_bot_move(const LoadedPlugin* plugin, CallWatch* watch, CallRecord* record);
 void listen_to_commands(CommandListener listener, void* context);
 
+// From now on the tick's bot_move hands out the commands of the replay
+// being run (see replay_next_command) instead of asking a plug-in.
+void route_bot_move_to_replay();
+
 // Clears record for a new round.
 void reset_call_record(CallRecord& record);

@@ -1,4 +1,4 @@
-#include "support/png.h"
+#include "tools/image/png.h"
 
 #include <zlib.h>
 

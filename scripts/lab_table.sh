@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Writes docs/lab_results.md again: every level fought by the autopilot
+# against the real sample plug-in (its clock-seeded wandering, as players
+# meet it), 20 rounds each, through arena-lab battle.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+ensure_packages "${BUILD_PACKAGES[@]}"
+
+cmake --preset game >/dev/null
+cmake --build --preset game --target arena-lab rovbot arena_data >/dev/null
+run=build/release/run
+table=$("$run/arena-lab" battle --rounds 20 --level 1-10 "$run/librovbot.so")
+{
+    echo "# The levels against the sample plug-in"
+    echo
+    echo "Made by \`scripts/lab_table.sh\`: \`arena-lab battle --rounds 20 --level 1-10\`"
+    echo "with the sample plug-in \`librovbot.so\` as shipped, which seeds its"
+    echo "wandering from the clock, so each run differs a little. The player is"
+    echo "the autopilot, at the size a straight run through the levels brings."
+    echo
+    echo "Columns: the player's size, rounds, the player's wins and losses, the"
+    echo "median ticks to a win, hit points the player lost per round, the bots'"
+    echo "shots and their hits on the player, the share of ticks the bots spent"
+    echo "blocked, the median tick a bot first had the player in its aiming box,"
+    echo "and the plug-in's time per call in microseconds (median, worst)."
+    echo
+    echo '```'
+    echo "$table" | sed -e '/^$/d' -e "s|$PWD/||"
+    echo '```'
+} > docs/lab_results.md
+cat docs/lab_results.md

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks what came out:
+#   - exactly the expected files, with their modes;
+#   - the desktop entry and the AppStream data pass their validators, and the
+#     icons are PNGs of the sizes their folders name;
+#   - the tools and the launcher tell the project's version, and the bot lab
+#     finds the installed levels;
+#   - the launcher prepares the player's folder (links to the installed data,
+#     the player's own files kept, its own plug-in preferred) and starts the
+#     installed game there. No display is given, so the game stops after its
+#     first log lines (exit code 1), which is enough to see where it ran.
+# Usage: install_tree_test.sh BUILD_DIR EXPECTED_LIST VERSION GAMESDIR DATADIR
+#                             PLUGIN_WITHOUT_BOT_MOVE
+set -uo pipefail
+build=$1
+expected=$2
+version=$3
+gamesdir=$4
+datadir=$5
+bad_plugin=$6
+
+work=$(mktemp -d /tmp/arena-install-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+root=$work/root
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+if ! cmake --install "$build" --prefix "$root" >"$work/install.log" 2>&1; then
+    cat "$work/install.log" >&2
+    echo "FAIL: cmake --install" >&2
+    exit 1
+fi
+
+# The tree, file by file with its mode.
+(cd "$root" && find . \( -type f -o -type l \) -printf '%m %P\n' | sort) >"$work/got.txt"
+sort "$expected" >"$work/expected.txt"
+if ! diff -u "$work/expected.txt" "$work/got.txt" >"$work/tree.diff"; then
+    cat "$work/tree.diff" >&2
+    fail "the installed tree differs from the list (- expected, + installed)"
+fi
+
+# Desktop integration.
+desktop=$(find "$root" -name arena.desktop)
+metainfo=$(find "$root" -name '*.metainfo.xml')
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$desktop" || fail "desktop-file-validate"
+else
+    fail "desktop-file-validate is missing (scripts/test.sh installs it)"
+fi
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
+        { cat "$work/appstream.log" >&2; fail "appstreamcli validate"; }
+    grep -q "<release version=\"$version\"" "$metainfo" || fail "the AppStream release is not $version"
+else
+    fail "appstreamcli is missing (scripts/test.sh installs it)"
+fi
+for icon in $(find "$root" -path '*/hicolor/*/apps/arena.png'); do
+    size=$(basename "$(dirname "$(dirname "$icon")")")
+    # Width and height are the two big-endian words after the IHDR tag.
+    header=$(od -An -tx1 -j12 -N12 "$icon" | tr -d ' \n')
+    width=$((16#${header:8:8}))
+    height=$((16#${header:16:8}))
+    [ "${header:0:8}" = 49484452 ] && [ "${width}x${height}" = "$size" ] ||
+        fail "$icon is not a ${size} PNG (header $header)"
+done
+
+# Versions.
+[ "$("$root/$gamesdir/arena-data" --version)" = "arena-data $version" ] || fail "arena-data --version"
+[ "$("$root/$gamesdir/arena" --version)" = "arena $version" ] || fail "arena --version"
+"$root/$gamesdir/arena" --help | grep -q '^Usage: arena' || fail "arena --help"
+
+# The bot lab, when the build has it: installed, it finds the installed
+# levels from any folder and fights the installed plug-in.
+if [ -e "$root/$gamesdir/arena-lab" ]; then
+    [ "$("$root/$gamesdir/arena-lab" --version)" = "arena-lab $version" ] || fail "arena-lab --version"
+    plugin=$(find "$root" -name librovbot.so)
+    (cd "$work" && "$root/$gamesdir/arena-lab" battle --level 1 --rounds 1 --ticks 100 "$plugin") \
+        >"$work/lab.txt" 2>&1 || { cat "$work/lab.txt" >&2; fail "the installed arena-lab did not fight level 1"; }
+fi
+
+# run_launcher HOME [VAR=VALUE...]: the installed launcher with a clean
+# environment and no display; sets status and leaves its error output in
+# $work/err.txt.
+run_launcher() {
+    local home=$1
+    shift
+    (cd "$work" && env -i PATH=/usr/bin:/bin ${home:+HOME=$home} "$@" "$root/$gamesdir/arena" \
+        >"$work/out.txt" 2>"$work/err.txt")
+    status=$?
+}
+
+# expect_played FOLDER: the game ran in FOLDER, reading the linked data.
+expect_played() {
+    local folder=$1 name
+    [ "$(stat -c %a "$folder")" = 700 ] || fail "$folder is not private to the player"
+    for data in "$root/$datadir"/*; do
+        name=$(basename "$data")
+        [ "$(readlink -f "$folder/$name")" = "$(readlink -f "$data")" ] ||
+            fail "$folder/$name does not lead to the installed $name"
+    done
+    [ "$(head -n 2 "$folder/Log.txt" 2>/dev/null)" = "start log
+load font passed" ] || fail "no Log.txt of a start in $folder"
+}
+
+# The default folder, then XDG_STATE_HOME when absolute, not when relative.
+home=$work/home
+run_launcher "$home"
+[ $status -eq 1 ] && grep -q "no display" "$work/err.txt" ||
+    { cat "$work/err.txt" >&2; fail "the game did not stop for want of a display (exit $status)"; }
+expect_played "$home/.local/state/arena"
+
+run_launcher "$home" XDG_STATE_HOME="$work/state"
+expect_played "$work/state/arena"
+
+rm -rf "$home/.local/state/arena"
+run_launcher "$home" XDG_STATE_HOME=relative/state
+expect_played "$home/.local/state/arena"
+[ ! -e "$work/relative" ] || fail "a relative XDG_STATE_HOME was used"
+
+# The player's own level stays; a link that leads nowhere is made again.
+folder=$home/.local/state/arena
+rm "$folder/level3.dat"
+echo "my level" >"$folder/level3.dat"
+ln -sfn "$work/gone/level4.dat" "$folder/level4.dat"
+run_launcher "$home"
+[ "$(cat "$folder/level3.dat")" = "my level" ] || fail "the player's own level3.dat was replaced"
+[ "$(readlink -f "$folder/level4.dat")" = "$(readlink -f "$root/$datadir/level4.dat")" ] ||
+    fail "the dangling level4.dat link was not made again"
+rm "$folder/level3.dat"  # the next start links the installed one again
+
+# The player's own plug-in comes first: one without bot_move stops the game
+# before it starts, which shows that it was the one bound.
+cp "$bad_plugin" "$folder/librovbot.so"
+run_launcher "$home"
+[ $status -eq 127 ] && grep -q bot_move "$work/err.txt" ||
+    fail "the plug-in in the player's folder was not the one bound (exit $status)"
+rm "$folder/librovbot.so" "$folder/Log.txt"
+run_launcher "$home"
+expect_played "$folder"
+
+# Nowhere to play.
+run_launcher ""
+[ $status -eq 1 ] && grep -q "HOME" "$work/err.txt" || fail "no HOME and no XDG_STATE_HOME: exit $status"
+
+[ $failures -eq 0 ] || exit 1
+echo "installed tree, validators, versions and launcher: all as expected"
