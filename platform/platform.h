@@ -177,6 +177,13 @@ void PlatformMessageBox(const char* text, const char* caption);
 // Milliseconds since some fixed moment; wraps around.
 uint32_t PlatformTickCount();
 
+// What stands between a folder and a file name in a path.
+#ifdef _WIN32
+constexpr char PATH_SEPARATOR = '\\';
+#else
+constexpr char PATH_SEPARATOR = '/';
+#endif
+
 // Writes the current directory, NUL-terminated, into out. Returns its length,
 // or 0 when it cannot be read or does not fit in capacity bytes.
 size_t PlatformCurrentDirectory(char* out, size_t capacity);

@@ -108,7 +108,7 @@ TEST_F(GameProgramTest, AFailedStartStepEndsTheProgramWithAFailureAndNoFurtherLi
         EXPECT_EQ(HeadlessMessageBoxCount(), c.font_missing ? 1 : 0);
         if (c.font_missing) {
             EXPECT_STREQ(HeadlessLastMessageBoxCaption(), "font file not found");
-            EXPECT_EQ(std::string(HeadlessLastMessageBoxText()), dir_.path() + "/font_1.dat");
+            EXPECT_EQ(std::string(HeadlessLastMessageBoxText()), dir_.path() + PATH_SEPARATOR + "font_1.dat");
             EXPECT_EQ(HeadlessWindow(), nullptr) << "no window without a font";
         }
     }
@@ -118,7 +118,7 @@ TEST_F(GameProgramTest, WithoutItsHelpFileTheGameSaysSoAndClosesAtOnceThroughIts
     ASSERT_EQ(std::remove("g_help.dat"), 0);
     EXPECT_EQ(RunGame(), EXIT_START_FAILED);
     std::vector<std::string> expected = START_LINES;
-    expected.insert(expected.begin() + 2, "help file not found: " + dir_.path() + "/g_help.dat");
+    expected.insert(expected.begin() + 2, "help file not found: " + dir_.path() + PATH_SEPARATOR + "g_help.dat");
     expected.insert(expected.end(), {"all deleted, closing log", "theend"});
     EXPECT_EQ(log_lines(), expected);
     EXPECT_EQ(HeadlessMessageBoxCount(), 1);
