@@ -38,8 +38,11 @@ size_t PlatformCurrentDirectory(char* out, size_t capacity) {
 FileHandle PlatformOpenDataFile(const char* path, uint64_t* size) {
     if (size != nullptr) *size = 0;
     if (path == nullptr || path[0] == '\0' || size == nullptr) return nullptr;
-    const HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    // Shared as files are on other systems: others may still write, rename or
+    // delete it; the readers take a file cut short while read for broken.
+    const HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
+                                    nullptr);
     if (file == INVALID_HANDLE_VALUE) return nullptr;
     // Only a file on disk: a pipe or a device would block or fail midway.
     LARGE_INTEGER bytes = {};
