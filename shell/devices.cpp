@@ -8,6 +8,7 @@
 #include "render/font.h"
 #include "shell/globals.h"
 #include "shell/log.h"
+#include "shell/session_record.h"
 #include "sim/tick.h"
 #include "sim/world.h"
 
@@ -63,7 +64,8 @@ int32_t GameInit() {
     mouse_acquired = PlatformOpenMouse(main_window);
     log_line(mouse_acquired ? "set mouse passed" : "set mouse failed, turning by keys only");
 
-    tick_timer = PlatformStartTimer(world.tick_period_ms, tick_resolution_ms, SimulationTick, 0);
+    tick_timer = PlatformStartTimer(world.tick_period_ms, tick_resolution_ms,
+                                    SessionRecording() ? RecordedTick : SimulationTick, 0);
     if (tick_timer == 0) return 0;
 
     // The tick is running already; in the menu, where the game starts, it

@@ -56,6 +56,7 @@ void ask_plugin(Actor& bot) {
     int32_t command = 0;
     bot_move(bot.x, bot.y, bot.heading, bot.size, world.last_wall,
              reinterpret_cast<const BotWall*>(world.walls), &command, bot.bot_memory);
+    if (bot_command_hook != nullptr) bot_command_hook(command);
     bot.speed = 0;
     int64_t heading = bot.heading;
     if (command & BOT_TURN_LEFT) {
@@ -71,6 +72,8 @@ void ask_plugin(Actor& bot) {
 }
 
 }  // namespace
+
+BotCommandHook bot_command_hook = nullptr;
 
 void RunAimingPhase() {
     // A player slot outside the table (never made by a level) is no player.

@@ -1,5 +1,6 @@
 #include "tools/lab/autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -23,6 +24,7 @@ constexpr int32_t WANDER_TICKS = 4;
 // Pixels outside a bot's aiming box kept by a firing place.
 constexpr int32_t BOX_MARGIN = 6;
 constexpr int32_t LINED_UP_COST = 1000;
+constexpr uint32_t GRID_SHRINK_SLACK = 4;
 // How far the bot gone after may move before the way to it is worked out
 // anew, and how many ticks the way and the choice of bot last at the most.
 constexpr int32_t GOAL_SLACK = 12;
@@ -270,22 +272,42 @@ int32_t aimed_heading(const Actor& bot, int32_t target_x, int32_t target_y) {
     return heading;
 }
 
-// Bots that would have the player lined up after this tick's moves, were
-// the player to land at (x, y); a wall between them spoils the shot.
-int32_t bots_lined_up(int32_t x, int32_t y) {
+// The bots that have the player in their box in this tick: the heading
+// each turns to and where it stands after its move (or where it stands,
+// when something holds it back). Worked out once a tick.
+struct Threat {
+    int32_t heading;
+    int32_t moved_x, moved_y;
+    int32_t x, y;
+};
+Threat threats[ACTOR_TABLE_SIZE];
+int32_t threat_count = 0;
+
+void find_threats() {
     const Actor& p = player();
-    int32_t count = 0;
+    threat_count = 0;
     for (int32_t d = 0; d <= world.last_actor; ++d) {
         if (d == world.player_index) continue;
         const Actor& bot = world.actors[d];
         if (bot.size < 7 || !in_aiming_box_of(bot, p.x, p.y, p.size)) continue;
-        const int32_t heading = aimed_heading(bot, p.x, p.y);
-        const double h = heading * world.deg_to_rad;
-        const int32_t moved_x = trunc_to_i32(bot.x + std::sin(h) * bot.speed);
-        const int32_t moved_y = trunc_to_i32(bot.y - std::cos(h) * bot.speed);
-        // Moved, or held back by something in its way.
-        for (const auto& at : {std::pair{moved_x, moved_y}, std::pair{bot.x, bot.y}}) {
-            if (heading_towards(at.first, at.second, x, y) != heading % 360) continue;
+        Threat& t = threats[threat_count++];
+        t.heading = aimed_heading(bot, p.x, p.y);
+        const double h = t.heading * world.deg_to_rad;
+        t.moved_x = trunc_to_i32(bot.x + std::sin(h) * bot.speed);
+        t.moved_y = trunc_to_i32(bot.y - std::cos(h) * bot.speed);
+        t.x = bot.x;
+        t.y = bot.y;
+    }
+}
+
+// Bots that would have the player lined up after this tick's moves, were
+// the player to land at (x, y); a wall between them spoils the shot.
+int32_t bots_lined_up(int32_t x, int32_t y) {
+    int32_t count = 0;
+    for (int32_t i = 0; i < threat_count; ++i) {
+        const Threat& t = threats[i];
+        for (const auto& at : {std::pair{t.moved_x, t.moved_y}, std::pair{t.x, t.y}}) {
+            if (heading_towards(at.first, at.second, x, y) != t.heading % 360) continue;
             if (!clear_line(at.first, at.second, x, y)) continue;
             ++count;
             break;
@@ -334,34 +356,48 @@ PlayerInput fire_at(Autopilot& pilot, const Actor& target) {
 }
 
 // Walking down the goal's distances: the forward step in the direction
-// that lands lowest, other keys when forward gets nowhere.
-PlayerInput walk(Autopilot& pilot, const std::vector<int32_t>& distance) {
+// that lands lowest, other keys when forward gets nowhere. The landings are
+// tried best first, so that the costlier tests (may the player stand there,
+// has a bot lined it up) run for the few that may win.
+PlayerInput walk(const std::vector<int32_t>& distance) {
+    struct Landing {
+        int32_t distance;
+        int32_t turn;
+        int32_t x, y;
+    };
     const Actor& p = player();
     PlayerInput input;
+    if (point_in_rect(world.portal, p.x, p.y) && world.last_actor == 0) return input;
     int32_t best = distance_at(distance, p.x, p.y);
     if (best < UNREACHED) best += bots_lined_up(p.x, p.y) * LINED_UP_COST;
-    if (point_in_rect(world.portal, p.x, p.y) && world.last_actor == 0) return input;
+    Landing landings[72];
     for (const KeyStep& step : KEY_STEPS) {
+        int32_t count = 0;
         for (int32_t heading = 0; heading < 360; heading += 5) {
-            int32_t x = 0;
-            int32_t y = 0;
-            landing(p, step, heading, x, y);
-            if (!player_may_stand(x, y)) continue;
-            int32_t d = distance_at(distance, x, y);
-            if (world.last_actor == 0 && point_in_rect(world.portal, x, y)) d = -1;
-            // A landing a bot has lined up is worth a long way round.
-            if (d < UNREACHED) d += bots_lined_up(x, y) * LINED_UP_COST;
-            // Among equal landings the smallest turn wins.
-            const int32_t turn = turn_towards(p.heading, heading);
-            if (d < best || (d == best && input.move_keys != 0 && std::abs(turn) < std::abs(input.mouse_dx))) {
+            Landing& l = landings[count++];
+            landing(p, step, heading, l.x, l.y);
+            l.distance = distance_at(distance, l.x, l.y);
+            if (world.last_actor == 0 && point_in_rect(world.portal, l.x, l.y)) l.distance = -1;
+            l.turn = turn_towards(p.heading, heading);
+        }
+        std::stable_sort(landings, landings + count, [](const Landing& a, const Landing& b) {
+            return a.distance != b.distance ? a.distance < b.distance : std::abs(a.turn) < std::abs(b.turn);
+        });
+        for (int32_t i = 0; i < count; ++i) {
+            const Landing& l = landings[i];
+            // A landing a bot has lined up is worth a long way round, so
+            // none further down the list can beat the best one any more.
+            if (l.distance >= UNREACHED || l.distance > best) break;
+            if (!player_may_stand(l.x, l.y)) continue;
+            const int32_t d = l.distance + bots_lined_up(l.x, l.y) * LINED_UP_COST;
+            if (d < best || (d == best && input.move_keys != 0 && std::abs(l.turn) < std::abs(input.mouse_dx))) {
                 best = d;
                 input.move_keys = step.keys;
-                input.mouse_dx = turn;
+                input.mouse_dx = l.turn;
             }
         }
         if (input.move_keys != 0) break;
     }
-    (void)pilot;
     return input;
 }
 
@@ -454,7 +490,11 @@ void autopilot_start(Autopilot& pilot, uint64_t seed) {
 PlayerInput autopilot_decide(Autopilot& pilot) {
     if (world.GameState != PLAYING || world.player_index < 0 || world.player_index > world.last_actor) return {};
     Actor& p = player();
-    if (p.size != pilot.grid_size) make_grid(pilot);
+    // A grid for a bigger body is a safe plan for a smaller one: it is made
+    // again when the player grows, or has shrunk enough to pass where it
+    // could not before.
+    if (p.size > pilot.grid_size || pilot.grid_size - p.size >= GRID_SHRINK_SLACK) make_grid(pilot);
+    find_threats();
 
     // The bot to fire at: one in reach, those that have the player in their
     // box first, then the nearest.
@@ -513,7 +553,7 @@ PlayerInput autopilot_decide(Autopilot& pilot) {
             spread_distances(pilot, pilot.portal_distance);
             pilot.portal_ready = true;
         }
-        return walk(pilot, pilot.portal_distance);
+        return walk(pilot.portal_distance);
     }
 
     const int32_t chosen = choose_quarry(pilot);
@@ -531,7 +571,7 @@ PlayerInput autopilot_decide(Autopilot& pilot) {
         pilot.goal_age = 0;
     }
     ++pilot.goal_age;
-    return walk(pilot, pilot.distance);
+    return walk(pilot.distance);
 }
 
 void apply_player_input(const PlayerInput& input, uint8_t* frame) {
