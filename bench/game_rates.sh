@@ -2,6 +2,7 @@
 # Measures the real program's frame and tick rates under a 640 x 480 virtual
 # X server, with the shipped data, in a temporary folder.
 #   bench/game_rates.sh [BUILD_DIR [SECONDS]]   (build/release and 10 unless given)
+# With the Windows build (build/windows) it runs game_rates.exe under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
@@ -10,4 +11,10 @@ work=$(mktemp -d /tmp/arena-rates-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cp "$build"/run/*.dat "$work/"
 cd "$work"
-"$root/tests/e2e/xvfb_run.sh" "$build/bench/game_rates" "$seconds"
+if [ -f "$build/bench/game_rates.exe" ]; then
+    # The Windows build: under Wine, in the prefix of its end-to-end tests.
+    export WINEPREFIX=${WINEPREFIX:-$root/build/wine-e2e}
+    "$root/tests/e2e/xvfb_run.sh" "$root/scripts/wine_run.sh" "$build/bench/game_rates.exe" "$seconds"
+else
+    "$root/tests/e2e/xvfb_run.sh" "$build/bench/game_rates" "$seconds"
+fi

@@ -18,11 +18,12 @@
 #endif
 
 /* bot_move is the only symbol a plug-in exports. The plug-in's own build
- * defines BOT_PLUGIN_BUILD; the game imports. */
+ * defines BOT_PLUGIN_BUILD. On Windows the game declares it plainly: its
+ * import library supplies the call's stub, and tests may link a stand-in. */
 #if defined(_WIN32) && defined(BOT_PLUGIN_BUILD)
 #define BOT_EXPORT __declspec(dllexport)
 #elif defined(_WIN32)
-#define BOT_EXPORT __declspec(dllimport)
+#define BOT_EXPORT
 #else
 #define BOT_EXPORT __attribute__((visibility("default")))
 #endif

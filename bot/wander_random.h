@@ -4,6 +4,7 @@
 // milliseconds, so the plug-in keeps no state between calls.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 
@@ -13,10 +14,19 @@ constexpr int64_t SECONDS_PER_DAY = 86400;
 
 // Milliseconds since midnight UTC, 0..86,399,999 (0 if the clock fails).
 inline uint32_t utc_millisecond_of_day() {
+#ifdef _WIN32
+    // The Windows C++ library has no timespec_get; its system clock counts
+    // from the Unix epoch, which began at a midnight UTC.
+    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+    const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count();
+    constexpr int64_t MS_PER_DAY = SECONDS_PER_DAY * 1000;
+    return static_cast<uint32_t>(((ms % MS_PER_DAY) + MS_PER_DAY) % MS_PER_DAY);
+#else
     std::timespec now{};
     if (std::timespec_get(&now, TIME_UTC) != TIME_UTC) return 0;
     const int64_t seconds = ((now.tv_sec % SECONDS_PER_DAY) + SECONDS_PER_DAY) % SECONDS_PER_DAY;
     return static_cast<uint32_t>(seconds * 1000 + now.tv_nsec / 1000000);
+#endif
 }
 
 // splitmix64: every output bit depends on every seed bit, so neighbouring

@@ -49,6 +49,8 @@ enum HeadlessFailure : uint32_t {
     HEADLESS_FAIL_OPEN_MOUSE = 1u << 5,
     HEADLESS_FAIL_READ_MOUSE = 1u << 6,
     HEADLESS_FAIL_START_TIMER = 1u << 7,
+    HEADLESS_FAIL_OPEN_DISPLAY = 1u << 8,
+    HEADLESS_FAIL_TAKE_DISPLAY = 1u << 9,
 };
 
 // The calls named by the bits fail from now on, until set otherwise.

@@ -55,6 +55,12 @@ void headless_reset_display() {
 
 // ---- Display ---------------------------------------------------------------
 
+bool PlatformOpenDisplay() { return !headless_failing(HEADLESS_FAIL_OPEN_DISPLAY); }
+
+bool PlatformTakeDisplay(WindowHandle window) {
+    return window != nullptr && window == HeadlessWindow() && !headless_failing(HEADLESS_FAIL_TAKE_DISPLAY);
+}
+
 bool PlatformSetDisplayMode(WindowHandle window, int32_t width, int32_t height, int32_t bits_per_pixel) {
     if (window == nullptr || window != HeadlessWindow()) return false;
     // Room for at least one 16-bit row within the largest pitch.

@@ -102,6 +102,12 @@ intptr_t PlatformDefaultProcedure(WindowHandle window, uint32_t message, uintptr
 
 // ---- Display ---------------------------------------------------------------
 
+// Opens the display's driver (DirectDraw on Windows); the window then takes
+// the display for itself alone, full screen. Both are steps of their own so
+// that the game can log each one that passed.
+bool PlatformOpenDisplay();
+bool PlatformTakeDisplay(WindowHandle window);
+
 // Takes the display to width x height at bits_per_pixel (the game asks for
 // 640 x 480 x 16, pixels in 5-6-5 order).
 bool PlatformSetDisplayMode(WindowHandle window, int32_t width, int32_t height,
@@ -171,6 +177,13 @@ void PlatformMessageBox(const char* text, const char* caption);
 // Milliseconds since some fixed moment; wraps around.
 uint32_t PlatformTickCount();
 
+// What stands between a folder and a file name in a path.
+#ifdef _WIN32
+constexpr char PATH_SEPARATOR = '\\';
+#else
+constexpr char PATH_SEPARATOR = '/';
+#endif
+
 // Writes the current directory, NUL-terminated, into out. Returns its length,
 // or 0 when it cannot be read or does not fit in capacity bytes.
 size_t PlatformCurrentDirectory(char* out, size_t capacity);
@@ -198,7 +211,8 @@ void PlatformCloseFile(FileHandle file);
 // cannot be done.
 bool PlatformEmptyFile(const char* path);
 
-// Appends text and a line feed to the file at path (created when missing),
+// Appends text and a line end (CR LF on Windows, a line feed elsewhere) to
+// the file at path (created when missing),
 // opening and closing it for this one line, so the line is on disk when this
 // returns. Allocates nothing. False when the file cannot be opened or the
 // line not written whole.

@@ -37,3 +37,21 @@ ensure_packages() {
 # Running the end-to-end tests: a virtual X server, input and window tools,
 # screenshots, and valgrind for the whole program's leak check.
 E2E_PACKAGES=(xvfb xdotool x11-apps x11-utils imagemagick valgrind)
+
+# The Windows build: the MinGW-w64 cross compiler, zlib for its tests, Wine
+# (32-bit, so the i386 architecture) to run them, zip for the archive.
+WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-i686 libz-mingw-w64-dev googletest wine wine32:i386 zip)
+
+# ensure_i386_architecture: lets apt install 32-bit packages (wine32) when
+# run as root; otherwise prints the line to run and stops the script.
+ensure_i386_architecture() {
+    dpkg --print-foreign-architectures | grep -q -x i386 && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        dpkg --add-architecture i386
+        apt-get update -qq
+    else
+        echo "32-bit packages are not enabled. Run this, then try again:"
+        echo "  sudo dpkg --add-architecture i386 && sudo apt-get update"
+        exit 1
+    fi
+}

@@ -14,7 +14,7 @@ bool data_file_path(const char* file_name, char* out, size_t capacity) {
         out[0] = '\0';
         return false;
     }
-    out[dir_length] = '/';
+    out[dir_length] = PATH_SEPARATOR;
     std::memcpy(out + dir_length + 1, file_name, name_length + 1);
     return true;
 }

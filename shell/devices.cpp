@@ -36,7 +36,9 @@ int32_t GameInit() {
     // The display belongs to the window: without one there is nothing to
     // take full screen.
     if (main_window == nullptr) return 0;
+    if (!PlatformOpenDisplay()) return 0;
     log_line("DirectDrawCreate passed");
+    if (!PlatformTakeDisplay(main_window)) return 0;
     log_line("SetCooperativeLevel passed");
     if (!PlatformSetDisplayMode(main_window, DISPLAY_WIDTH, DISPLAY_HEIGHT, DISPLAY_BITS_PER_PIXEL)) {
         return 0;

@@ -3,10 +3,9 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+#include "sim/wide_math.h"
 
-// Products of two 32-bit differences need more than 64 bits in the worst case.
-__extension__ typedef __int128 wide_int;
+namespace {
 
 constexpr double PI = 3.141592653589793;
 
@@ -19,22 +18,22 @@ int32_t region_code(int32_t x, int32_t y, const Rect& rect) {
 // The four cuts of clip_segment, each from the end (X, Y) as passed in.
 void cut_below(int32_t x0, int32_t y0, const Rect& r, int32_t X, int32_t Y, int32_t& x1, int32_t& y1) {
     y1 = r.bottom;
-    x1 = static_cast<int32_t>(x0 + wide_int{X - wide_int{x0}} * (r.bottom - wide_int{y0}) / (Y - wide_int{y0}));
+    x1 = wrap_to_i32(x0, wide_mul_div(int64_t{X} - x0, int64_t{r.bottom} - y0, int64_t{Y} - y0));
 }
 
 void cut_above(int32_t x0, int32_t y0, const Rect& r, int32_t X, int32_t Y, int32_t& x1, int32_t& y1) {
     y1 = r.top;
-    x1 = static_cast<int32_t>(x0 + wide_int{X - wide_int{x0}} * (y0 - wide_int{r.top}) / (y0 - wide_int{Y}));
+    x1 = wrap_to_i32(x0, wide_mul_div(int64_t{X} - x0, int64_t{y0} - r.top, int64_t{y0} - Y));
 }
 
 void cut_right(int32_t x0, int32_t y0, const Rect& r, int32_t X, int32_t Y, int32_t& x1, int32_t& y1) {
     x1 = r.right;
-    y1 = static_cast<int32_t>(y0 - wide_int{y0 - wide_int{Y}} * (r.right - wide_int{x0}) / (X - wide_int{x0}));
+    y1 = wrap_diff_to_i32(y0, wide_mul_div(int64_t{y0} - Y, int64_t{r.right} - x0, int64_t{X} - x0));
 }
 
 void cut_left(int32_t x0, int32_t y0, const Rect& r, int32_t X, int32_t Y, int32_t& x1, int32_t& y1) {
     x1 = r.left;
-    y1 = static_cast<int32_t>(y0 - wide_int{y0 - wide_int{Y}} * (x0 - wide_int{r.left}) / (x0 - wide_int{X}));
+    y1 = wrap_diff_to_i32(y0, wide_mul_div(int64_t{y0} - Y, int64_t{x0} - r.left, int64_t{x0} - X));
 }
 
 }  // namespace
@@ -89,15 +88,17 @@ int32_t clip_segment(int32_t x0, int32_t y0, Rect rect, int32_t& x1, int32_t& y1
 int32_t intersect_segments(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                            int32_t x3, int32_t y3, int32_t x4, int32_t y4,
                            int32_t& ix, int32_t& iy) {
-    const wide_int den = wide_int{x1 - wide_int{x2}} * (y4 - wide_int{y3}) -
-                         wide_int{y1 - wide_int{y2}} * (x4 - wide_int{x3});
-    if (den == 0) return SEGMENTS_PARALLEL;
-    const wide_int tn = wide_int{x1 - wide_int{x3}} * (y4 - wide_int{y3}) -
-                        wide_int{y1 - wide_int{y3}} * (x4 - wide_int{x3});
-    const wide_int un = wide_int{x1 - wide_int{x2}} * (y1 - wide_int{y3}) -
-                        wide_int{y1 - wide_int{y2}} * (x1 - wide_int{x3});
-    const float t = static_cast<float>(static_cast<double>(tn) / static_cast<double>(den));
-    const float u = static_cast<float>(static_cast<double>(un) / static_cast<double>(den));
+    // Products of two 32-bit differences need more than 64 bits in the worst case.
+    const Wide128 den = wide_sub(wide_product(int64_t{x1} - x2, int64_t{y4} - y3),
+                                 wide_product(int64_t{y1} - y2, int64_t{x4} - x3));
+    if (wide_is_zero(den)) return SEGMENTS_PARALLEL;
+    const Wide128 tn = wide_sub(wide_product(int64_t{x1} - x3, int64_t{y4} - y3),
+                                wide_product(int64_t{y1} - y3, int64_t{x4} - x3));
+    const Wide128 un = wide_sub(wide_product(int64_t{x1} - x2, int64_t{y1} - y3),
+                                wide_product(int64_t{y1} - y2, int64_t{x1} - x3));
+    const double den_value = wide_to_double(den);
+    const float t = static_cast<float>(wide_to_double(tn) / den_value);
+    const float u = static_cast<float>(wide_to_double(un) / den_value);
     if (t < 0.0f || t > 1.0f || u < 0.0f || u > 1.0f) return SEGMENTS_MISS;
     ix = trunc_to_i32(x1 + (static_cast<double>(x2) - x1) * static_cast<double>(t));
     iy = trunc_to_i32(y1 + (static_cast<double>(y2) - y1) * static_cast<double>(t));

@@ -4,12 +4,11 @@
 #include <cstdint>
 
 #include "sim/geometry.h"
+#include "sim/wide_math.h"
 #include "sim/world.h"
 
 namespace {
 
-// Products of two 32-bit differences need more than 64 bits in the worst case.
-__extension__ typedef __int128 wide_int;
 
 constexpr int32_t SHOT_COOLDOWN_TICKS = 6;
 constexpr uint32_t DESTROYED_BELOW = 7;
@@ -28,8 +27,8 @@ int64_t axis_distance(Point a, int64_t bx, int64_t by) {
 // division cannot be by zero, since a crossing needs E.y != S.y.
 void cut_at_horizontal_side(Point s, Point& e, int32_t v, int32_t left, int32_t right) {
     if ((int64_t{e.y} - v < 0) == (int64_t{s.y} - v < 0)) return;
-    const wide_int cut = wide_int{int64_t{e.x} - s.x} * (int64_t{v} - s.y) / (int64_t{e.y} - s.y);
-    const auto cx = static_cast<int32_t>(s.x + cut);
+    // The product needs more than 64 bits in the worst case.
+    const int32_t cx = wrap_to_i32(s.x, wide_mul_div(int64_t{e.x} - s.x, int64_t{v} - s.y, int64_t{e.y} - s.y));
     if (cx < left || cx > right) return;
     if (axis_distance(e, s.x, s.y) >= axis_distance(e, cx, v)) e = Point{cx, v};
 }
@@ -37,8 +36,7 @@ void cut_at_horizontal_side(Point s, Point& e, int32_t v, int32_t left, int32_t 
 // The same for the vertical side x = v, top..bottom.
 void cut_at_vertical_side(Point s, Point& e, int32_t v, int32_t top, int32_t bottom) {
     if ((int64_t{e.x} - v < 0) == (int64_t{s.x} - v < 0)) return;
-    const wide_int cut = wide_int{int64_t{s.y} - e.y} * (int64_t{s.x} - v) / (int64_t{s.x} - e.x);
-    const auto cy = static_cast<int32_t>(s.y - cut);
+    const int32_t cy = wrap_diff_to_i32(s.y, wide_mul_div(int64_t{s.y} - e.y, int64_t{s.x} - v, int64_t{s.x} - e.x));
     if (cy < top || cy > bottom) return;
     if (axis_distance(e, s.x, s.y) >= axis_distance(e, v, cy)) e = Point{v, cy};
 }

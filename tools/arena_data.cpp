@@ -5,8 +5,16 @@
 // Exit codes: 0 done, 1 a bad file (or one that could not be read or
 // written), 2 bad usage.
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
+#include <filesystem>
+#include <random>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -279,6 +287,40 @@ bool looks_packed(const std::string& bytes, const std::string& name) {
     return name.size() >= 4 && name.compare(name.size() - 4, 4, ".dat") == 0;
 }
 
+#ifdef _WIN32
+// A temporary file holding bytes, removed again at the end.
+class MemoryFile {
+public:
+    explicit MemoryFile(const std::string& bytes) {
+        std::error_code error;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        if (error) return;
+        std::random_device seed;
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const std::string candidate = (base / ("arena-data-" + std::to_string(seed()) + ".tmp")).string();
+            // "x": only a file that does not exist yet is taken.
+            FILE* out = std::fopen(candidate.c_str(), "wbx");
+            if (out == nullptr) continue;
+            const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+            if (std::fclose(out) == 0 && written) {
+                path_ = candidate;
+            } else {
+                std::remove(candidate.c_str());
+            }
+        }
+    }
+    ~MemoryFile() {
+        if (!path_.empty()) std::remove(path_.c_str());
+    }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+    bool ok() const { return !path_.empty(); }
+    const char* path() const { return path_.c_str(); }
+
+private:
+    std::string path_;
+};
+#else
 // An unnamed file in memory holding bytes; its path under /proc opens it
 // like any file.
 class MemoryFile {
@@ -310,6 +352,7 @@ private:
     int fd_ = -1;
     std::string path_;
 };
+#endif
 
 std::string counted(int64_t n, const char* thing) {
     return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
@@ -404,6 +447,11 @@ constexpr Command COMMANDS[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Packed files pass through standard input and output byte for byte.
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     if (argc < 2) return usage_error(TOOL_HELP, "no command given");
     const std::string_view command = argv[1];
     if (command == "--help" || command == "-h" || command == "help") {

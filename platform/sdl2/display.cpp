@@ -24,6 +24,14 @@ bool make_texture() {
 
 }  // namespace
 
+// SDL's video, started with the window, is the driver; the window covers the
+// whole desktop from its creation.
+bool PlatformOpenDisplay() { return sdl_backend.video_started; }
+
+bool PlatformTakeDisplay(WindowHandle window) {
+    return window == &sdl_backend.window && sdl_backend.window.alive;
+}
+
 bool PlatformSetDisplayMode(WindowHandle window, int32_t width, int32_t height,
                             int32_t bits_per_pixel) {
     if (window != &sdl_backend.window || !sdl_backend.window.alive) return false;

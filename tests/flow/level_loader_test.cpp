@@ -10,6 +10,13 @@
 #include "support/temp_dir.h"
 #include "support/world_fixture.h"
 
+#ifdef _WIN32
+// After the game's headers: the system's message macros carry the same
+// numbers as the platform's constants.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -354,10 +361,17 @@ TEST_F(LevelLoader, HeadingAndSpeedAreStoredAsRead) {
     EXPECT_EQ(world.actors[0].heading, -725);
 }
 
+// Open files of the process: its descriptors, or on Windows its handles.
 int open_descriptors() {
+#ifdef _WIN32
+    DWORD handles = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &handles);
+    return static_cast<int>(handles);
+#else
     int n = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
     return n;
+#endif
 }
 
 TEST_F(LevelLoader, TheFileIsClosedOnEveryExit) {
@@ -379,6 +393,9 @@ TEST_F(LevelLoader, TheFileIsClosedOnEveryExit) {
 // Far deeper than the fixed path buffers of old: the path is joined without
 // any limit but the system's own.
 TEST_F(LevelLoader, LoadsFromADeepCurrentDirectory) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a current directory on Windows is shorter than 260 characters";
+#endif
     std::string deep = dir.path();
     while (deep.size() < 600) deep += "/" + std::string(50, 'd');
     std::filesystem::create_directories(deep);

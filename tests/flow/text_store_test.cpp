@@ -41,7 +41,7 @@ TEST(TextStore, CheckFileBySize) {
     std::filesystem::create_directory("folder");
     const struct {
         const char* name;
-        long size;  // -1: no such file
+        int64_t size;  // -1: no such file
         int32_t result;
     } cases[] = {
         {"missing", -1, TEXT_FILE_MISSING},
@@ -49,7 +49,7 @@ TEST(TextStore, CheckFileBySize) {
         {"one byte", 1, TEXT_FILE_OK},
         {"64000 bytes", 64000, TEXT_FILE_OK},
         {"64001 bytes", 64001, TEXT_FILE_TOO_LARGE},
-        {"5 GB, sparse", 5L << 30, TEXT_FILE_EMPTY_OR_HUGE},
+        {"5 GB, sparse", int64_t{5} << 30, TEXT_FILE_EMPTY_OR_HUGE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

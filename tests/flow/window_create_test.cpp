@@ -83,7 +83,7 @@ TEST_F(WindowCreation, HelpTextStartsWithTheVersionLine) {
     EXPECT_EQ(line(1), "first\n");
     EXPECT_EQ(line(2), "second\n");
     EXPECT_EQ(help.scroll_offset, 0);
-    EXPECT_STREQ(help.file_name, (dir_.path() + "/g_help.dat").c_str());
+    EXPECT_STREQ(help.file_name, (dir_.path() + PATH_SEPARATOR + "g_help.dat").c_str());
     EXPECT_EQ(quit_requested, 0);
 }
 
@@ -101,7 +101,7 @@ TEST_F(WindowCreation, AnUnusableHelpFileEndsTheProgramAndSaysWhy) {
         {"empty", 0, "help file is empty"},
         {"64001 bytes", 64001, "help file is too large"},
     };
-    const std::string path = dir_.path() + "/g_help.dat";
+    const std::string path = dir_.path() + PATH_SEPARATOR + "g_help.dat";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reset_world();

@@ -1,7 +1,5 @@
 // The data file and log services of the platform layer, on the real file
 // system of the machine.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +11,36 @@
 #include "support/read_lines.h"
 #include "support/temp_dir.h"
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
 namespace {
+
+// Log lines end the way text files do on the system.
+#ifdef _WIN32
+const std::string LINE_END = "\r\n";
+#else
+const std::string LINE_END = "\n";
+#endif
+
+// A pipe at path with nobody writing into it; "" where none can be made.
+std::string make_idle_pipe() {
+#ifdef _WIN32
+    static HANDLE pipe = INVALID_HANDLE_VALUE;
+    const std::string path = "\\\\.\\pipe\\arena-files-test-" + std::to_string(GetCurrentProcessId());
+    if (pipe == INVALID_HANDLE_VALUE) {
+        pipe = CreateNamedPipeA(path.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, PIPE_UNLIMITED_INSTANCES,
+                                0, 0, 0, nullptr);
+    }
+    return pipe == INVALID_HANDLE_VALUE ? "" : path;
+#else
+    return mkfifo("pipe", 0600) == 0 ? "pipe" : "";
+#endif
+}
 
 void write_bytes(const char* path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -24,8 +51,9 @@ TEST(PlatformFiles, OnlyOrdinaryFilesOpen) {
     TempDir dir;
     std::filesystem::create_directory("folder");
     // Nobody writes into the pipe: opening it must not wait for a writer.
-    ASSERT_EQ(mkfifo("pipe", 0600), 0);
-    for (const char* path : {"missing", "folder", "pipe", ""}) {
+    const std::string pipe = make_idle_pipe();
+    ASSERT_NE(pipe, "");
+    for (const char* path : {"missing", "folder", pipe.c_str(), ""}) {
         SCOPED_TRACE(path);
         uint64_t size = 99;
         EXPECT_EQ(PlatformOpenDataFile(path, &size), nullptr);
@@ -72,8 +100,8 @@ TEST(PlatformFiles, LinesAreAppendedToAFileEmptiedFirst) {
     EXPECT_TRUE(PlatformAppendLine("log.txt", ""));
     EXPECT_TRUE(PlatformAppendLine("new.txt", "made on the first line"));
     EXPECT_TRUE(PlatformAppendLine("log.txt", "last"));
-    EXPECT_EQ(read_file("log.txt"), "first\n\nlast\n");
-    EXPECT_EQ(read_file("new.txt"), "made on the first line\n");
+    EXPECT_EQ(read_file("log.txt"), "first" + LINE_END + LINE_END + "last" + LINE_END);
+    EXPECT_EQ(read_file("new.txt"), "made on the first line" + LINE_END);
     EXPECT_TRUE(PlatformEmptyFile("fresh.txt"));
     EXPECT_TRUE(std::filesystem::exists("fresh.txt"));
 

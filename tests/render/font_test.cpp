@@ -36,7 +36,7 @@ TEST_F(FontTest, MissingFileShowsTheFullPathAndSetsTheErrorFlag) {
     EXPECT_EQ(font.error_flag, 1);
     EXPECT_STREQ(font.file_name, "font_1.dat");
     ASSERT_EQ(HeadlessMessageBoxCount(), 1);
-    EXPECT_EQ(std::string(HeadlessLastMessageBoxText()), dir.path() + "/font_1.dat");
+    EXPECT_EQ(std::string(HeadlessLastMessageBoxText()), dir.path() + PATH_SEPARATOR + "font_1.dat");
     EXPECT_STREQ(HeadlessLastMessageBoxCaption(), "font file not found");
 }
 

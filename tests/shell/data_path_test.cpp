@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/platform.h"
 #include "shell/data_path.h"
 #include "support/temp_dir.h"
 
@@ -11,7 +12,7 @@ TEST(DataFilePath, JoinsTheCurrentDirectoryAndTheName) {
     TempDir dir;
     char path[DATA_PATH_CAPACITY];
     ASSERT_TRUE(data_file_path("level1.dat", path, sizeof path));
-    EXPECT_EQ(std::string(path), dir.path() + "/level1.dat");
+    EXPECT_EQ(std::string(path), dir.path() + PATH_SEPARATOR + "level1.dat");
 }
 
 TEST(DataFilePath, APathThatDoesNotFitIsRefusedNotCut) {

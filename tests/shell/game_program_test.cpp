@@ -71,8 +71,10 @@ TEST_F(GameProgramTest, StartsInOrderWithEveryDeviceAndResetsTheActors) {
 
 TEST_F(GameProgramTest, AFailedStartStepEndsTheProgramWithAFailureAndNoFurtherLine) {
     const std::vector<std::string> until_window = {"start log", "load font passed"};
-    std::vector<std::string> until_display = until_window;
-    until_display.insert(until_display.end(), {"DirectDrawCreate passed", "SetCooperativeLevel passed"});
+    std::vector<std::string> until_driver = until_window;
+    until_driver.push_back("DirectDrawCreate passed");
+    std::vector<std::string> until_display = until_driver;
+    until_display.push_back("SetCooperativeLevel passed");
     std::vector<std::string> until_mouse = START_LINES;
     until_mouse.pop_back();
     struct Case {
@@ -84,6 +86,8 @@ TEST_F(GameProgramTest, AFailedStartStepEndsTheProgramWithAFailureAndNoFurtherLi
     const Case cases[] = {
         {"font", 0, true, {"start log"}},
         {"window", HEADLESS_FAIL_CREATE_WINDOW, false, until_window},
+        {"display driver", HEADLESS_FAIL_OPEN_DISPLAY, false, until_window},
+        {"display for the window alone", HEADLESS_FAIL_TAKE_DISPLAY, false, until_driver},
         {"display mode", HEADLESS_FAIL_DISPLAY_MODE, false, until_display},
         {"surface", HEADLESS_FAIL_CREATE_SURFACE, false, until_display},
         {"timer", HEADLESS_FAIL_START_TIMER, false, until_mouse},
@@ -104,7 +108,7 @@ TEST_F(GameProgramTest, AFailedStartStepEndsTheProgramWithAFailureAndNoFurtherLi
         EXPECT_EQ(HeadlessMessageBoxCount(), c.font_missing ? 1 : 0);
         if (c.font_missing) {
             EXPECT_STREQ(HeadlessLastMessageBoxCaption(), "font file not found");
-            EXPECT_EQ(std::string(HeadlessLastMessageBoxText()), dir_.path() + "/font_1.dat");
+            EXPECT_EQ(std::string(HeadlessLastMessageBoxText()), dir_.path() + PATH_SEPARATOR + "font_1.dat");
             EXPECT_EQ(HeadlessWindow(), nullptr) << "no window without a font";
         }
     }
@@ -114,7 +118,7 @@ TEST_F(GameProgramTest, WithoutItsHelpFileTheGameSaysSoAndClosesAtOnceThroughIts
     ASSERT_EQ(std::remove("g_help.dat"), 0);
     EXPECT_EQ(RunGame(), EXIT_START_FAILED);
     std::vector<std::string> expected = START_LINES;
-    expected.insert(expected.begin() + 2, "help file not found: " + dir_.path() + "/g_help.dat");
+    expected.insert(expected.begin() + 2, "help file not found: " + dir_.path() + PATH_SEPARATOR + "g_help.dat");
     expected.insert(expected.end(), {"all deleted, closing log", "theend"});
     EXPECT_EQ(log_lines(), expected);
     EXPECT_EQ(HeadlessMessageBoxCount(), 1);

@@ -12,11 +12,10 @@
 
 #include "sim/geometry.h"
 #include "sim/shots.h"
+#include "sim/wide_math.h"
 #include "support/world_fixture.h"
 
 namespace {
-
-__extension__ typedef __int128 wide_int;
 
 int64_t length_to(Point e, int64_t x, int64_t y) { return std::abs(e.x - x) + std::abs(e.y - y); }
 
@@ -26,16 +25,16 @@ void plain_wall_cuts(Point s, Point& e) {
         const Rect& r = world.walls[w];
         for (int32_t v : {r.top, r.bottom}) {
             if (e.y == s.y || (int64_t{e.y} - v < 0) == (int64_t{s.y} - v < 0)) continue;
-            const auto cx = static_cast<int32_t>(
-                s.x + wide_int{int64_t{e.x} - s.x} * (int64_t{v} - s.y) / (int64_t{e.y} - s.y));
+            const int32_t cx =
+                wrap_to_i32(s.x, wide_mul_div(int64_t{e.x} - s.x, int64_t{v} - s.y, int64_t{e.y} - s.y));
             if (r.left <= cx && cx <= r.right && length_to(e, s.x, s.y) >= length_to(e, cx, v)) {
                 e = Point{cx, v};
             }
         }
         for (int32_t v : {r.left, r.right}) {
             if (e.x == s.x || (int64_t{e.x} - v < 0) == (int64_t{s.x} - v < 0)) continue;
-            const auto cy = static_cast<int32_t>(
-                s.y - wide_int{int64_t{s.y} - e.y} * (int64_t{s.x} - v) / (int64_t{s.x} - e.x));
+            const int32_t cy =
+                wrap_diff_to_i32(s.y, wide_mul_div(int64_t{s.y} - e.y, int64_t{s.x} - v, int64_t{s.x} - e.x));
             if (r.top <= cy && cy <= r.bottom && length_to(e, s.x, s.y) >= length_to(e, v, cy)) {
                 e = Point{v, cy};
             }

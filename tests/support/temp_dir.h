@@ -2,18 +2,23 @@
 // the object; the previous current directory is restored afterwards.
 #pragma once
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <system_error>
 
 class TempDir {
 public:
     TempDir() {
-        char pattern[] = "/tmp/arena-test-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        path_ = made != nullptr ? made : "";
+        std::error_code error;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        std::random_device seed;
+        std::mt19937 random(seed());
+        // A name nobody else holds: create_directory is false for one that exists.
+        for (int attempt = 0; !error && attempt < 100 && path_.empty(); ++attempt) {
+            const std::filesystem::path candidate = base / ("arena-test-" + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate, error)) path_ = candidate.string();
+        }
         previous_ = std::filesystem::current_path();
         if (!path_.empty()) std::filesystem::current_path(path_);
     }

@@ -1,0 +1,86 @@
+// The mouse through DirectInput 8: the system mouse in the standard mouse
+// format, non-exclusive and in the background, read once a frame.
+#include "platform/win32/backend.h"
+
+#define DIRECTINPUT_VERSION 0x0800
+#include <dinput.h>
+
+#include <cstring>
+
+namespace {
+
+struct Mouse {
+    IDirectInput8A* dinput = nullptr;
+    IDirectInputDevice8A* device = nullptr;
+};
+
+Mouse mouse;
+
+void release_mouse() {
+    if (mouse.device != nullptr) {
+        mouse.device->Unacquire();
+        mouse.device->Release();
+    }
+    mouse.device = nullptr;
+    if (mouse.dinput != nullptr) mouse.dinput->Release();
+    mouse.dinput = nullptr;
+}
+
+}  // namespace
+
+bool PlatformOpenMouse(WindowHandle window) {
+    if (window != &win32_backend.window || !window->alive || mouse.device != nullptr) return false;
+    if (DirectInput8Create(ProgramInstance(), DIRECTINPUT_VERSION, IID_IDirectInput8A,
+                           reinterpret_cast<void**>(&mouse.dinput), nullptr) != DI_OK) {
+        mouse.dinput = nullptr;
+        return false;
+    }
+    if (mouse.dinput->CreateDevice(GUID_SysMouse, &mouse.device, nullptr) != DI_OK) {
+        mouse.device = nullptr;
+        release_mouse();
+        return false;
+    }
+    // Without the format no state can be read: then there is no mouse. The
+    // other results do not matter here; a mouse not acquired now is acquired
+    // again when it is read.
+    mouse.device->SetCooperativeLevel(window->hwnd, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND);
+    if (mouse.device->SetDataFormat(&c_dfDIMouse) != DI_OK) {
+        release_mouse();
+        return false;
+    }
+    mouse.device->Acquire();
+    return true;
+}
+
+bool PlatformReadMouse(MouseState* state) {
+    if (state == nullptr) return false;
+    std::memset(state, 0, sizeof *state);
+    if (mouse.device == nullptr) return false;
+    static_assert(sizeof(DIMOUSESTATE) == sizeof(MouseState), "the mouse state is DIMOUSESTATE");
+    DIMOUSESTATE read = {};
+    HRESULT result = mouse.device->GetDeviceState(sizeof read, &read);
+    if (result == DIERR_INPUTLOST || result == DIERR_NOTACQUIRED) {
+        mouse.device->Acquire();
+        result = mouse.device->GetDeviceState(sizeof read, &read);
+    }
+    if (result != DI_OK) return false;
+    state->lX = read.lX;
+    state->lY = read.lY;
+    state->lZ = read.lZ;
+    std::memcpy(state->buttons, read.rgbButtons, sizeof state->buttons);
+    return true;
+}
+
+void PlatformCloseMouse() {
+    PlatformCapturePointer(false);
+    release_mouse();
+}
+
+// Turning reads the mouse device, which counts past the screen's edges: in
+// play the pointer is only hidden.
+void PlatformCapturePointer(bool captured) {
+    if (captured == win32_backend.pointer_hidden) return;
+    if (captured && !win32_backend.window.alive) return;
+    win32_backend.pointer_hidden = captured;
+    ShowCursor(captured ? FALSE : TRUE);
+}

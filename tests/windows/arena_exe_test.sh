@@ -1,0 +1,241 @@
+#!/usr/bin/env bash
+# arena.exe under Wine in a 640 x 480 X server, played through xdotool.
+#   xvfb_run.sh arena_exe_test.sh SCENARIO RUN_DIR ARENA_DATA_EXE PPM565_EXE
+# The run folder holds arena.exe, rovbot.dll and the shipped data; the data
+# tool and ppm565 are Windows programs as well and run under Wine too.
+# Scenarios:
+#   play       the start-up log (CR LF line ends), the window, the menu on
+#              screen, Escape starts level 1, holding Up walks the player
+#              into the portal, F12 quits with exit code 0
+#   confirm    the menu's Exit button and YES quit the same way
+#   no_font    without font_1.dat: the message box, exit code 1, "start log"
+#              alone in the log
+#   no_help    without g_help.dat: the message box, the fault in the log, the
+#              usual shutdown, exit code 1
+#   no_plugin  without rovbot.dll the program does not start at all
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+scenario=$1
+run_dir=$2
+arena_data_exe=$3
+ppm565_exe=$4
+source "$root/tests/e2e/e2e_lib.sh"
+wine_run=$root/scripts/wine_run.sh
+export WINEPREFIX=${WINEPREFIX:-$root/build/wine-e2e}
+
+game_dir=$(mktemp -d /tmp/arena-wine-e2e-XXXXXX)
+game_log=$game_dir/Log.txt
+game_err=$game_dir/arena.err
+game_pid=""
+
+# The prefix is this test's alone (the tests run one at a time): Wine's
+# processes left from an earlier run, tied to an X server that is gone, go.
+stop_wine() { WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null || true; }
+
+finish() {
+    local status=$?
+    set +e
+    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
+        kill -KILL "$game_pid" 2>/dev/null
+        wait "$game_pid" 2>/dev/null
+    fi
+    stop_wine
+    if [ $status -ne 0 ]; then
+        echo "--- Log.txt" >&2
+        cat "$game_log" >&2 2>/dev/null
+        echo "--- the game's errors" >&2
+        tail -n 40 "$game_err" >&2 2>/dev/null
+    fi
+    rm -rf "$game_dir"
+    exit $status
+}
+trap finish EXIT
+stop_wine
+
+cp "$run_dir/font_1.dat" "$run_dir/g_help.dat" "$game_dir/"
+
+# The log as text: its lines without their CR.
+log_text() { tr -d '\r' 2>/dev/null <"$game_log" || true; }
+
+# wait_for_log REGEX [SECONDS]: waits until a line of the log matches.
+wait_for_log() {
+    local regex=$1 tries=$((${2:-20} * 20))
+    while [ $tries -gt 0 ]; do
+        log_text | grep -q -E -- "$regex" && return 0
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    fail "no line matching '$regex' in Log.txt"
+}
+
+ppm565() { "$wine_run" "$ppm565_exe" "$@"; }
+
+# write_level N: level N from the readable source on standard input.
+write_level() {
+    cat >"$game_dir/level$1.txt"
+    "$wine_run" "$arena_data_exe" pack "$game_dir/level$1.txt" "$game_dir/level$1.dat" >/dev/null ||
+        fail "level $1 does not pack"
+}
+
+START_LINES="start log
+load font passed
+DirectDrawCreate passed
+SetCooperativeLevel passed
+CreateSurface passed
+mem_pitch=0
+Create video_buffer passed
+set mouse passed
+GameInit passed
+ firsttime draw mem_pitch=1280"
+
+TITLE="ZORV(ver 0.76) 'problem with JUMP'"
+
+# start_game: starts arena.exe in the game folder and waits for its first
+# frame; sets game_pid and window. Keys go where the pointer is (there is no
+# window manager), so the pointer rests on the window, clear of the buttons.
+start_game() {
+    (cd "$game_dir" && exec "$wine_run" "$run_dir/arena.exe") 2>"$game_err" &
+    game_pid=$!
+    wait_for_log '^ firsttime draw mem_pitch=' 60
+    window=$(window_by_title "$TITLE")
+    [ -n "$window" ] || fail "no window titled $TITLE"
+    xdotool mousemove 600 460
+}
+
+press() { xdotool key "$@"; }
+
+# expect_exit CODE: the game ends with CODE.
+expect_exit() {
+    local status=0
+    wait "$game_pid" || status=$?
+    game_pid=""
+    [ "$status" -eq "$1" ] || fail "the game exited with $status, not $1"
+}
+
+expect_clean_end() {
+    expect_exit 0
+    [ "$(log_text | tail -n 2)" = "all deleted, closing log
+theend" ] || fail "the log does not end with 'all deleted, closing log' and 'theend'"
+}
+
+wait_for_button() {
+    for _ in $(seq 100); do
+        screenshot "$game_dir/now.ppm"
+        ppm565 button "$game_dir/now.ppm" "$@" >/dev/null && return 0
+        sleep 0.2
+    done
+    fail "no button $* on screen"
+}
+
+# answer_box_of_failed_start CAPTION: starts the game, which must show a
+# message box with CAPTION; answers it and expects exit code 1.
+answer_box_of_failed_start() {
+    local caption=$1 box=""
+    (cd "$game_dir" && exec "$wine_run" "$run_dir/arena.exe") 2>"$game_err" &
+    game_pid=$!
+    for _ in $(seq 600); do
+        box=$(window_by_title "$caption")
+        [ -n "$box" ] && break
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    [ -n "$box" ] || fail "no message box '$caption' on screen"
+    kill -0 "$game_pid" 2>/dev/null || fail "the game did not wait for the box"
+    sleep 0.5
+    xdotool windowfocus "$box" 2>/dev/null || true
+    xdotool key Return
+    expect_exit 1
+}
+
+write_level 1 <<'LEVEL'
+MH103
+am
+0
+np
+0
+nw
+0
+pjs
+p-j
+320
+400
+0
+0
+12
+100
+walls
+cw-al
+0
+5
+0
+5
+portal
+290
+350
+100
+160
+nazur
+The portal was straight ahead.
+theend
+LEVEL
+
+case $scenario in
+play)
+    start_game
+    [ "$(log_text)" = "$START_LINES" ] || fail "the start-up lines are not as expected"
+    [ "$(grep -c $'\r$' "$game_log")" -eq "$(wc -l <"$game_log")" ] || fail "Log.txt lines do not end with CR LF"
+    [ "$(window_geometry "$window")" = "0 0 640 480" ] || fail "the window does not cover the screen"
+
+    screenshot "$game_dir/menu.ppm"
+    ppm565 button "$game_dir/menu.ppm" 100 40 250 60 0x0000 || fail "Continue is not drawn disabled"
+    ppm565 button "$game_dir/menu.ppm" 100 70 250 90 0x1111 || fail "New game is not drawn"
+    ppm565 button "$game_dir/menu.ppm" 100 100 200 120 0x1111 || fail "Help is not drawn"
+    ppm565 button "$game_dir/menu.ppm" 100 130 200 150 0x1111 || fail "Exit is not drawn"
+    ppm565 button "$game_dir/menu.ppm" 100 180 300 200 0x1111 || fail "Intro is not drawn"
+
+    press Escape
+    wait_for_log '^debug, where\? level=1, x=320, y=400$'
+    # Ten pixels a tick straight up, from y 400 to the portal's bottom edge.
+    xdotool keydown Up
+    wait_for_log '^debug, end level=1, ' 20
+    xdotool keyup Up
+    log_text | grep -q -x 'debug, end level=1, x=320, y=160' || fail "the level ended elsewhere"
+    press F12
+    expect_clean_end
+    ;;
+confirm)
+    start_game
+    wait_for_button 100 130 200 150 0x1111
+    xdotool mousemove 150 140 click 1
+    wait_for_button 100 130 200 150 0x0000
+    xdotool mousemove 265 170 click 1
+    expect_clean_end
+    ;;
+no_font)
+    rm "$game_dir/font_1.dat"
+    answer_box_of_failed_start "font file not found"
+    [ "$(log_text)" = "start log" ] || fail "the log holds more than 'start log'"
+    ;;
+no_help)
+    rm "$game_dir/g_help.dat"
+    answer_box_of_failed_start "help file not found"
+    log_text | grep -q -E '^help file not found: .*g_help\.dat$' || fail "the log does not name the missing help file"
+    [ "$(log_text | tail -n 2)" = "all deleted, closing log
+theend" ] || fail "the log does not end with 'all deleted, closing log' and 'theend'"
+    ;;
+no_plugin)
+    # The program alone in the game folder: no rovbot.dll beside it, none on
+    # the search path.
+    cp "$run_dir/arena.exe" "$game_dir/"
+    status=0
+    (cd "$game_dir" && exec "$wine_run" "$game_dir/arena.exe") 2>"$game_err" || status=$?
+    [ $status -ne 0 ] || fail "arena.exe started without rovbot.dll"
+    [ ! -e "$game_log" ] || fail "arena.exe ran (it wrote Log.txt) without rovbot.dll"
+    grep -q -i "rovbot.dll" "$game_err" || echo "note: the loader did not name rovbot.dll on the error output"
+    ;;
+*)
+    fail "unknown scenario $scenario"
+    ;;
+esac
+echo "PASS"
