@@ -23,7 +23,9 @@ table=$("$run/arena-lab" battle --rounds 20 --level 1-10 "$run/librovbot.so")
     echo "median ticks to a win, hit points the player lost per round, the bots'"
     echo "shots and their hits on the player, the share of ticks the bots spent"
     echo "blocked, the median tick a bot first had the player in its aiming box,"
-    echo "and the plug-in's time per call in microseconds (median, worst)."
+    echo "and the plug-in's time per call in microseconds (median, worst), by the"
+    echo "clock on the wall: on a busy machine the worst holds the pauses in"
+    echo "which the machine ran other work."
     echo
     echo '```'
     echo "$table" | sed -e '/^$/d' -e "s|$PWD/||"

@@ -15,6 +15,7 @@
 #define FAULT_WALLS 4
 #define FAULT_ODD_COMMANDS 5
 #define FAULT_FAR_WRITE 6
+#define FAULT_SPIN 7
 
 namespace {
 int calls = 0;
@@ -30,6 +31,8 @@ extern "C" BOT_EXPORT int32_t BOT_CALL bot_move(int32_t, int32_t, int32_t, uint3
     std::raise(SIGSEGV);
 #elif FAULT == FAULT_HANG
     for (;;) pause();
+#elif FAULT == FAULT_SPIN
+    for (;;) __asm__ volatile("");
 #elif FAULT == FAULT_PAST_MEMORY
     memory[BOT_MEMORY_SIZE] = 1;  // one byte past the area
 #elif FAULT == FAULT_FAR_WRITE

@@ -30,7 +30,8 @@ struct FaultCase {
 // so the fifth call, where these plug-ins fail, comes in tick 4.
 const FaultCase FAULT_CASES[] = {
     {"lab_crash_plugin", RoundOutcome::Crashed, PluginFault::None},
-    {"lab_hang_plugin", RoundOutcome::Hung, PluginFault::None},
+    {"lab_hang_plugin", RoundOutcome::Hung, PluginFault::None},  // asleep in the call
+    {"lab_spin_plugin", RoundOutcome::Hung, PluginFault::None},  // busy in the call
     {"lab_past_memory_plugin", RoundOutcome::Corrupting, PluginFault::WroteOutsideMemory},
     {"lab_far_write_plugin", RoundOutcome::Crashed, PluginFault::None},
     {"lab_walls_plugin", RoundOutcome::Corrupting, PluginFault::WroteIntoWalls},

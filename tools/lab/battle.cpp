@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,8 @@ namespace {
 constexpr uint32_t DESTROYED_BELOW = 7;
 constexpr int32_t SHOT_COOLDOWN_TICKS = 6;  // a shooter's cooldown right after its shot
 constexpr int32_t WATCH_PERIOD_MS = 2;
+constexpr int32_t STUCK_AT_LEAST_MS = 1000;
+constexpr int64_t STUCK_TIMES_LIMIT = 20;
 
 int64_t now_ns() {
     timespec t{};
@@ -98,9 +101,11 @@ RoundResult record_round(const BattleOptions& options, uint64_t seed, const LabL
     if (options.record_dir.empty()) {
         return run_round_here(options, seed, &shared->record, &shared->watch, nullptr);
     }
-    // Every tick with every actor asking, and keyframes besides.
+    // Every tick with every actor asking, and keyframes besides; a very
+    // long round's record ends where this runs out (it still replays).
+    constexpr size_t MOST_BYTES = size_t{256} << 20;
     const size_t per_tick = 1 + 8 + 4 * (static_cast<size_t>(world.last_actor) + 1) + 9;
-    const size_t capacity = (1 << 20) + per_tick * static_cast<size_t>(options.tick_limit);
+    const size_t capacity = std::min(MOST_BYTES, (1 << 20) + per_tick * static_cast<size_t>(options.tick_limit));
     auto buffer = std::make_unique<uint8_t[]>(capacity);
     ReplayWriter writer;
     replay_begin(writer, buffer.get(), capacity, options.checksum_every);
@@ -232,15 +237,30 @@ LevelSummary run_level(const LoadedPlugin& plugin, const LabLevel& level, const 
             summary.rounds.push_back(failed_round(RoundOutcome::Failed, 0));
             continue;
         }
+        // A call hangs when it has used more than the limit of processor
+        // time, or has been stuck (asleep, waiting) for many times the limit:
+        // on a busy machine a plain call may wait its turn for a while.
+        clockid_t child_clock{};
+        const bool have_clock = clock_getcpuclockid(child, &child_clock) == 0;
+        const int64_t limit_ns = int64_t{options.call_limit_ms} * 1000000;
+        const int64_t stuck_ns = std::max(int64_t{STUCK_AT_LEAST_MS} * 1000000, limit_ns * STUCK_TIMES_LIMIT);
         bool hung = false;
         int status = 0;
         for (;;) {
             const pid_t done = waitpid(child, &status, WNOHANG);
             if (done == child) break;
             const int64_t started = shared->watch.call_started_ns;
-            if (!hung && started != 0 && now_ns() - started > int64_t{options.call_limit_ms} * 1000000) {
-                hung = true;
-                kill(child, SIGKILL);
+            const int64_t started_cpu = shared->watch.call_started_cpu_ns;
+            if (!hung && started != 0) {
+                timespec cpu{};
+                const bool cpu_known = have_clock && clock_gettime(child_clock, &cpu) == 0;
+                const int64_t cpu_used = cpu_known ? int64_t{cpu.tv_sec} * 1000000000 + cpu.tv_nsec - started_cpu : 0;
+                const int64_t waited = now_ns() - started;
+                // The call may have ended meanwhile: look again before acting.
+                if ((cpu_used > limit_ns || waited > stuck_ns) && shared->watch.call_started_ns == started) {
+                    hung = true;
+                    kill(child, SIGKILL);
+                }
             }
             sleep_ms(WATCH_PERIOD_MS);
         }

@@ -165,6 +165,11 @@ extern "C" int32_t BOT_CALL bot_move(int32_t x, int32_t y, int32_t heading, uint
     BotWall* wall_copy = area->walls + (WALL_COPY_CAPACITY - copied);
     std::memcpy(wall_copy, walls, copied * sizeof(BotWall));
 
+    if (active_watch != nullptr) {
+        timespec cpu{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        active_watch->call_started_cpu_ns = int64_t{cpu.tv_sec} * 1000000000 + cpu.tv_nsec;
+    }
     const int64_t start = now_ns();
     if (active_watch != nullptr) active_watch->call_started_ns = start;
     const int32_t result =

@@ -31,8 +31,9 @@ void unload_plugin(LoadedPlugin& plugin);
 // kept in memory shared with it, so that it can tell a hang from a slow
 // round and name the tick of a crash.
 struct CallWatch {
-    volatile int64_t call_started_ns;  // monotonic clock; 0 outside a call
-    volatile int32_t tick;             // the tick being run
+    volatile int64_t call_started_ns;      // monotonic clock; 0 outside a call
+    volatile int64_t call_started_cpu_ns;  // the process's processor time then
+    volatile int32_t tick;                 // the tick being run
 };
 
 // How the plug-in broke its contract, when it did.
