@@ -27,4 +27,10 @@ if [ ! -f "$ready" ]; then
         fi
     ) 9>"$WINEPREFIX.lock"
 fi
+# A server that waits a minute before it ends: one that ends on its own a
+# few seconds after the last program refuses the next one to start while
+# it shuts down ("a wine server seems to be running, but I cannot connect
+# to it"), as happens between tests on a busy machine. When a server runs
+# already, this does nothing.
+wineserver -p60 >/dev/null 2>&1 || true
 exec wine "$@"
