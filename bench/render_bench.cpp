@@ -54,9 +54,9 @@ void give_every_actor_a_shot() {
 void scatter_menu_dots() {
     std::srand(12345);
     for (int i = 0; i < 50001; ++i) {
-        const int x = std::rand() % 639;
-        const int y = std::rand() % 479;
-        world.menu_grid[y * MENU_GRID_WIDTH + x] = 1;
+        const int x = std::rand() % (SCREEN_WIDTH - 1);
+        const int y = std::rand() % (SCREEN_HEIGHT - 1);
+        world.menu_grid[y * SCREEN_WIDTH + x] = 1;
     }
 }
 

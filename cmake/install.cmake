@@ -66,15 +66,22 @@ set(CPACK_PACKAGE_NAME arena)
 set(CPACK_PACKAGE_VENDOR "The arena developers")
 set(CPACK_PACKAGE_CONTACT "${ARENA_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small real-time arena shooter drawn in lines")
+# The bot lab is described only when the build has it.
+set(ARENA_LAB_BLURB ".")
+if(TARGET arena-lab)
+  set(ARENA_LAB_BLURB ", and the bot lab,
+which fights bot plug-ins headless, proves levels winnable and replays
+recorded games.")
+endif()
 set(CPACK_PACKAGE_DESCRIPTION "You against bots in a 640 x 480 arena of walls and one exit portal, drawn
 as lines in a view that turns with you. Shots are instant rays, and every
-hit takes a point of size, which is at once a body's width and its hit
+hit takes a point of size, which is at once a body's half-width and its hit
 points. Ten levels lead from one small bot in an open room to a maze of
 fifteen rooms with fourteen bots.
 .
 The bots' wandering comes from a plug-in library that exports one
 function, so a player can write bots of their own. The package also holds
-the data tool, which packs, unpacks and checks level files.")
+the data tool, which packs, unpacks and checks level files${ARENA_LAB_BLURB}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -4,6 +4,7 @@
 
 #include "flow/program_state.h"
 #include "render/cp1251.h"
+#include "sim/geometry.h"
 
 namespace {
 
@@ -34,8 +35,7 @@ int32_t set_button(ScreenButton& button, int32_t action, int32_t left, int32_t t
 }
 
 bool point_in_button(const ScreenButton& button, int32_t x, int32_t y) {
-    const Rect& r = button.area;
-    return r.left <= x && x <= r.right && r.top <= y && y <= r.bottom;
+    return point_in_rect(button.area, x, y);
 }
 
 ScreenButton* hit_list_button(int32_t x, int32_t y) {
@@ -56,7 +56,7 @@ void set_up_screen_buttons() {
     ScreenButton* b = world.buttons;
     set_button(b[0], ACTION_HELP, 100, 100, 200, 120, HELP_CAPTION, 0, 0, MENU);
     set_button(b[1], ACTION_EXIT, 100, 130, 200, 150, EXIT_CAPTION, 0, 0, MENU);
-    set_button(b[2], ACTION_BACK_TO_MENU, 480, 450, 639, 479, BACK_CAPTION, 0, 0, HELP);
+    set_button(b[2], ACTION_BACK_TO_MENU, 480, 450, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, BACK_CAPTION, 0, 0, HELP);
     set_button(b[3], ACTION_INTRO, 100, 180, 300, 200, INTRO_CAPTION, 0, 0, MENU);
     set_button(b[4], ACTION_NEW_GAME, 100, 70, 250, 90, NEW_GAME_CAPTION, 0, 0, MENU);
     set_button(b[5], ACTION_CONTINUE, 100, 40, 250, 60, CONTINUE_CAPTION, 0, 1, MENU);

@@ -8,7 +8,8 @@
 #include "platform/platform.h"
 #include "sim/world.h"
 
-// Stores every field (the caption cut to fit) and returns 0.
+// Stores every field (the caption cut to fit). The result is always 0 and
+// tells nothing: the routine's published form returns 0, and callers ignore it.
 int32_t set_button(ScreenButton& button, int32_t action, int32_t left, int32_t top, int32_t right,
                    int32_t bottom, const char* caption, int32_t highlighted, int32_t disabled,
                    int32_t screen);

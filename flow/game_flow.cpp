@@ -24,7 +24,7 @@ void log_level_line(const char* what) {
 }  // namespace
 
 Actor* player_actor() {
-    if (world.player_index < 0 || world.player_index >= ACTOR_TABLE_SIZE) return nullptr;
+    if (!player_slot_valid()) return nullptr;
     return &world.actors[world.player_index];
 }
 

@@ -6,6 +6,7 @@
 #include "flow/game_flow.h"
 #include "flow/message_handlers.h"
 #include "flow/program_state.h"
+#include "sim/geometry.h"
 #include "sim/log_writer.h"
 #include "sim/world.h"
 
@@ -14,11 +15,6 @@ namespace {
 constexpr int32_t TURN_STEP_DEGREES = 15;
 constexpr int32_t HELP_KEY_STEP_PIXELS = 4;
 constexpr int32_t PORTAL_ENTRY_OFFSET = 10;
-
-constexpr int32_t MOVE_FORWARD = 1;
-constexpr int32_t MOVE_BACK = 2;
-constexpr int32_t MOVE_LEFT = 4;
-constexpr int32_t MOVE_RIGHT = 8;
 
 // The move_keys bit of a movement key, or 0.
 int32_t movement_bit(uint32_t key) {
@@ -34,15 +30,11 @@ int32_t movement_bit(uint32_t key) {
 // Formed wide: a heading from a level file may lie anywhere in 32 bits, and
 // the one correction by a full turn brings the sum back within them.
 void turn_left(Actor& player) {
-    int64_t heading = int64_t{player.heading} - TURN_STEP_DEGREES;
-    if (heading < 0) heading += 360;
-    player.heading = static_cast<int32_t>(heading);
+    player.heading = static_cast<int32_t>(turned_on_below_zero(int64_t{player.heading} - TURN_STEP_DEGREES));
 }
 
 void turn_right(Actor& player) {
-    int64_t heading = int64_t{player.heading} + TURN_STEP_DEGREES;
-    if (heading > 359) heading -= 360;
-    player.heading = static_cast<int32_t>(heading);
+    player.heading = static_cast<int32_t>(turned_back_above(int64_t{player.heading} + TURN_STEP_DEGREES));
 }
 
 // Every other live actor loses a point of size; a size already at 0 stays

@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr int W = MENU_GRID_WIDTH;
+constexpr int W = SCREEN_WIDTH;
+constexpr int LAST_COLUMN = SCREEN_WIDTH - 1;
 constexpr int LAST_ROW = MENU_FIELD_LAST_ROW;
 constexpr int TOP_ROW = 2;  // the passes stop here: they read the row above
 
@@ -17,8 +18,8 @@ uint8_t G(int x, int y) { return world.menu_grid[y * W + x]; }
 
 void scatter() {
     for (int i = 0; i < 16; ++i) {
-        const int x = std::rand() % 639;
-        const int y = std::rand() % 479;
+        const int x = std::rand() % LAST_COLUMN;
+        const int y = std::rand() % (SCREEN_HEIGHT - 1);
         *cell(x, y) = MENU_DOT_RESTING;
     }
 }
@@ -38,15 +39,15 @@ void clump() {
         const uint8_t* above = cell(0, y - 1);
         const uint8_t* below = cell(0, y + 1);
         uint8_t walled_in[W];
-        for (int x = 1; x <= 637; ++x) {
+        for (int x = 1; x <= LAST_COLUMN - 2; ++x) {
             walled_in[x] = (row[x] != 0) & (row[x + 1] != 0) & (row[x - 1] != 0) & (below[x] != 0) & (above[x] != 0);
         }
-        for (int x = 1; x <= 637; ++x) row[x] = walled_in[x] ? MENU_DOT_FALLING : row[x];
+        for (int x = 1; x <= LAST_COLUMN - 2; ++x) row[x] = walled_in[x] ? MENU_DOT_FALLING : row[x];
     }
 }
 
 void clear_floor() {
-    for (int x = 1; x <= 639; ++x) *cell(x, LAST_ROW) = MENU_DOT_NONE;
+    for (int x = 1; x <= LAST_COLUMN; ++x) *cell(x, LAST_ROW) = MENU_DOT_NONE;
 }
 
 void stick() {
@@ -54,8 +55,8 @@ void stick() {
         uint8_t* row = cell(0, y);
         const uint8_t* below = cell(0, y + 1);
         uint8_t stuck[W];
-        for (int x = 1; x <= 639; ++x) stuck[x] = (row[x] == MENU_DOT_RESTING) & (below[x] == MENU_DOT_FALLING);
-        for (int x = 1; x <= 639; ++x) row[x] = stuck[x] ? MENU_DOT_FALLING : row[x];
+        for (int x = 1; x <= LAST_COLUMN; ++x) stuck[x] = (row[x] == MENU_DOT_RESTING) & (below[x] == MENU_DOT_FALLING);
+        for (int x = 1; x <= LAST_COLUMN; ++x) row[x] = stuck[x] ? MENU_DOT_FALLING : row[x];
     }
 }
 
@@ -83,7 +84,7 @@ void fall() {
     for (int y = LAST_ROW; y >= TOP_ROW; --y) {
         uint8_t* row = cell(0, y);
         uint8_t* below = cell(0, y + 1);
-        for (int x = 1; x <= 637; ++x) {
+        for (int x = 1; x <= LAST_COLUMN - 2; ++x) {
             const uint8_t here = row[x];
             const uint8_t under = below[x];
             row[x] = here == MENU_DOT_FALLING ? under : here;

@@ -18,9 +18,9 @@ constexpr int MENU_DOTS = 50001;
 // Dots anywhere but the last column and row, x drawn before y.
 void scatter_menu_dots() {
     for (int i = 0; i < MENU_DOTS; ++i) {
-        const int x = std::rand() % 639;
-        const int y = std::rand() % 479;
-        world.menu_grid[y * MENU_GRID_WIDTH + x] = MENU_DOT_RESTING;
+        const int x = std::rand() % (SCREEN_WIDTH - 1);
+        const int y = std::rand() % (SCREEN_HEIGHT - 1);
+        world.menu_grid[y * SCREEN_WIDTH + x] = MENU_DOT_RESTING;
     }
 }
 

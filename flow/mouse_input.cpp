@@ -100,8 +100,6 @@ void scroll_help_down(int32_t pixels) {
 void turn_player_by_mouse(int32_t mouse_dx) {
     if (!player_slot_valid()) return;
     Actor& player = world.actors[world.player_index];
-    int64_t heading = int64_t{player.heading} + mouse_dx;
-    if (heading > 359) heading -= 360;
-    if (heading < 0) heading += 360;
+    const int64_t heading = turned_on_below_zero(turned_back_above(int64_t{player.heading} + mouse_dx));
     player.heading = trunc_to_i32(static_cast<double>(heading));
 }

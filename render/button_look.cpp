@@ -4,7 +4,7 @@
 #include "render/text.h"
 
 int32_t draw_button(const ScreenButton& button, uint8_t* frame, int32_t pitch) {
-    if (button.screen != world.GameState) return 1;
+    if (button.screen != world.GameState) return BUTTON_ON_OTHER_SCREEN;
     uint16_t face = BUTTON_FACE;
     if (button.disabled == 1) {
         face = BUTTON_FACE_DISABLED;
@@ -12,7 +12,7 @@ int32_t draw_button(const ScreenButton& button, uint8_t* frame, int32_t pitch) {
         face = BUTTON_FACE_HIGHLIGHTED;
     }
     draw_button_look(button, face, frame, pitch);
-    return 0;
+    return BUTTON_DRAWN;
 }
 
 void draw_button_look(const ScreenButton& button, uint16_t face, uint8_t* frame, int32_t pitch) {

@@ -14,9 +14,14 @@ constexpr uint16_t BUTTON_EDGE_LIGHT = 0xE71C;
 constexpr uint16_t BUTTON_EDGE_DARK = 0x43B3;
 constexpr uint16_t BUTTON_CAPTION = 0xFFFF;
 
-// Draws the button when its screen is the current GameState and returns 0;
-// returns 1 without drawing otherwise. A disabled button is drawn black, a
-// highlighted one light. pitch in bytes.
+// What draw_button returns. The published form of the routine fixes these
+// values, the reverse of the raster's 1 for drawn: 0 when the button was
+// drawn, 1 when it belongs to another screen and was not.
+constexpr int32_t BUTTON_DRAWN = 0;
+constexpr int32_t BUTTON_ON_OTHER_SCREEN = 1;
+
+// Draws the button when its screen is the current GameState. A disabled
+// button is drawn black, a highlighted one light. pitch in bytes.
 int32_t draw_button(const ScreenButton& button, uint8_t* frame, int32_t pitch);
 
 // The look of a button with the given face colour, whatever its screen and

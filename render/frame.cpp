@@ -27,8 +27,8 @@ void draw_screen(uint8_t* frame) {
 void draw_hit_points(uint8_t* frame) {
     if (world.GameState != PLAYING || !player_slot_valid()) return;
     const Actor& player = world.actors[world.player_index];
-    if (player.size < 7) return;
-    std::snprintf(world.line_buffer, sizeof world.line_buffer, "hp=%u", player.size - 7);
+    if (player.size < DESTROYED_BELOW_SIZE) return;
+    std::snprintf(world.line_buffer, sizeof world.line_buffer, "hp=%u", player.size - DESTROYED_BELOW_SIZE);
     DrawText(1, 21, world.line_buffer, HIT_POINTS_COLOUR, frame, FRAME_PITCH);
 }
 

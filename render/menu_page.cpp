@@ -20,7 +20,7 @@ constexpr uint16_t WHITE = 0xFFFF;
 
 constexpr auto REALLY_QUIT = cp1251("Вы действительно хотите выйти?");
 
-constexpr int W = MENU_GRID_WIDTH;
+constexpr int W = SCREEN_WIDTH;
 constexpr int LAST_ROW = MENU_FIELD_LAST_ROW;
 
 const uint8_t* cell(int x, int y) { return &world.menu_grid[y * W + x]; }

@@ -38,10 +38,11 @@ struct View {
 };
 
 void draw_boundary(const View& view) {
-    view.segment(0, 0, 639, 0, BOUNDARY);
-    view.segment(0, 479, 639, 479, BOUNDARY);
-    view.segment(0, 0, 0, 479, BOUNDARY);
-    view.segment(639, 0, 639, 479, BOUNDARY);
+    const Rect& r = ARENA_RECT;
+    view.segment(r.left, r.top, r.right, r.top, BOUNDARY);
+    view.segment(r.left, r.bottom, r.right, r.bottom, BOUNDARY);
+    view.segment(r.left, r.top, r.left, r.bottom, BOUNDARY);
+    view.segment(r.right, r.top, r.right, r.bottom, BOUNDARY);
 }
 
 void draw_wall(const View& view, const Rect& wall) {
@@ -78,7 +79,7 @@ bool level_cleared() { return world.last_actor == 0 && world.GameState == PLAYIN
 }  // namespace
 
 void DrawPlayScreen(uint8_t* frame, int32_t pitch) {
-    if (world.player_index < 0 || world.player_index >= ACTOR_TABLE_SIZE) return;
+    if (!player_slot_valid()) return;
     const View view{world.actors[world.player_index].heading, frame, pitch};
 
     draw_boundary(view);

@@ -7,13 +7,9 @@
 
 #include "sim/world.h"
 
-constexpr int32_t SCREEN_WIDTH = 640;
-constexpr int32_t SCREEN_HEIGHT = 480;
 // The frame: 480 rows of 1,280 bytes, pixel (x, y) at byte 1280 y + 2 x.
 constexpr int32_t FRAME_PITCH = SCREEN_WIDTH * 2;
 constexpr int32_t FRAME_BYTES = FRAME_PITCH * SCREEN_HEIGHT;
-// Every line of the play screen is clipped to this rectangle.
-constexpr Rect SCREEN_RECT = {0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
 
 // Fills columns x1..x2 and rows y1..y2, both ends included. Returns 0 without
 // drawing when any of the four values lies off the screen, else 1 (also when

@@ -7,10 +7,6 @@
 
 namespace {
 
-bool inside(const Rect& r, int32_t x, int32_t y) {
-    return r.left <= x && x <= r.right && r.top <= y && y <= r.bottom;
-}
-
 int32_t saturate(int64_t v) {
     if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
     if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
@@ -82,7 +78,7 @@ struct SlopeTable {
 const SlopeTable& slope_table() {
     static const SlopeTable table = [] {
         SlopeTable t{};
-        for (int k = 0; k < 90; ++k) t.tangent[k] = std::tan(k * 3.141592653589793 / 180.0);
+        for (int k = 0; k < 90; ++k) t.tangent[k] = std::tan(k * PI / 180.0);
         return t;
     }();
     return table;
@@ -117,8 +113,8 @@ int32_t clear_whole_degrees(double a, double b) {
 int32_t view_bearing(int32_t dx, int32_t dy, int32_t heading) {
     const int32_t k = (dx == 0 || dy == 0) ? -1
                       : clear_whole_degrees(std::fabs(static_cast<double>(dx)), std::fabs(static_cast<double>(dy)));
-    int32_t bearing = 0;
     if (k < 0) {
+        int32_t bearing = 0;
         relative_bearing(0, 0, dx, dy, heading, bearing);
         return bearing;
     }
@@ -129,10 +125,7 @@ int32_t view_bearing(int32_t dx, int32_t dy, int32_t heading) {
     } else {
         back = dx < 0 ? k : 359 - k;
     }
-    int64_t v = 540 - int64_t{back} + heading;
-    if (v > 180) v -= 360 * ((v - 180 + 359) / 360);
-    if (v < -180) v += 360 * ((-180 - v + 359) / 360);
-    return static_cast<int32_t>(v);
+    return static_cast<int32_t>(within_half_turn(540 - int64_t{back} + heading));
 }
 
 }  // namespace
@@ -141,12 +134,12 @@ void DrawClippedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Rect clip, 
                      uint8_t* buffer, int32_t pitch) {
     Point a{x1, y1};
     Point b{x2, y2};
-    if (inside(clip, a.x, a.y)) {
+    if (point_in_rect(clip, a.x, a.y)) {
         clip_segment(a.x, a.y, clip, b.x, b.y);
         DrawLine16(a.x, a.y, b.x, b.y, colour, buffer, pitch);
         return;
     }
-    if (inside(clip, b.x, b.y)) {
+    if (point_in_rect(clip, b.x, b.y)) {
         clip_segment(b.x, b.y, clip, a.x, a.y);
         DrawLine16(b.x, b.y, a.x, a.y, colour, buffer, pitch);
         return;

@@ -25,8 +25,6 @@ bool first_frame_shown = false;
 
 namespace {
 
-constexpr int32_t DISPLAY_WIDTH = 640;
-constexpr int32_t DISPLAY_HEIGHT = 480;
 constexpr int32_t DISPLAY_BITS_PER_PIXEL = 16;
 
 void log_line(const char* text) {
@@ -43,7 +41,7 @@ int32_t GameInit() {
     log_line("DirectDrawCreate passed");
     if (!PlatformTakeDisplay(main_window)) return 0;
     log_line("SetCooperativeLevel passed");
-    if (!PlatformSetDisplayMode(main_window, DISPLAY_WIDTH, DISPLAY_HEIGHT, DISPLAY_BITS_PER_PIXEL)) {
+    if (!PlatformSetDisplayMode(main_window, SCREEN_WIDTH, SCREEN_HEIGHT, DISPLAY_BITS_PER_PIXEL)) {
         return 0;
     }
     display_ready = true;

@@ -19,8 +19,6 @@ namespace {
 constexpr const char* FONT_FILE = "font_1.dat";
 constexpr const char* WINDOW_CLASS = "zorv_dev";
 constexpr const char* WINDOW_TITLE = "ZORV(ver 0.76) 'problem with JUMP'";
-constexpr int32_t WINDOW_WIDTH = 640;
-constexpr int32_t WINDOW_HEIGHT = 480;
 
 // Turning by the mouse must not stop at a screen edge during play; on every
 // other screen the pointer is free to point at buttons.
@@ -40,7 +38,7 @@ bool StartGame() {
     if (game_font == nullptr || game_font->error_flag == 1) return false;
     if (game_log != nullptr) game_log->Write("load font passed");
 
-    main_window = PlatformCreateWindow(WINDOW_CLASS, WINDOW_TITLE, 0, 0, WINDOW_WIDTH, WINDOW_HEIGHT,
+    main_window = PlatformCreateWindow(WINDOW_CLASS, WINDOW_TITLE, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT,
                                        GameWindowProcedure);
     if (main_window == nullptr) return false;
     if (GameInit() == 0) return false;

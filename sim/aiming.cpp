@@ -23,31 +23,10 @@ constexpr int32_t AIM_FINE_STEP = 1;   // within AIM_STEP degrees of it
 constexpr int32_t COMMAND_TURN = 15;   // degrees per turn bit
 constexpr uint32_t COMMAND_SPEED = 5;  // pixels per tick with the advance bit
 
-int64_t magnitude(int64_t v) { return v < 0 ? -v : v; }
-
-// The box grows with the player's size: a bigger player is seen from further.
-bool player_in_aiming_box(const Actor& bot, const Actor& player) {
-    const int64_t reach = int64_t{player.size / 2} + bot.range;
-    return magnitude(int64_t{bot.x} - player.x) < reach &&
-           magnitude(int64_t{bot.y} - player.y) < reach;
-}
-
-// Turns towards the player by 5 degrees, or by 1 when nearly lined up, and
-// asks for a shot only when exactly lined up. A heading of 360 may stand:
-// only its sine and cosine are ever used.
 void aim_at_player(Actor& bot, const Actor& player) {
-    const int32_t target = heading_towards(bot.x, bot.y, player.x, player.y);
-    int64_t delta = int64_t{target} - bot.heading;
-    if (delta < -180) delta += 360;
-    if (delta > 180) delta -= 360;
-    const int64_t step = magnitude(delta) <= AIM_STEP ? AIM_FINE_STEP : AIM_STEP;
-    int64_t heading = bot.heading;
-    if (delta > 0) heading += step;
-    if (delta < 0) heading -= step;
-    if (heading > 360) heading -= 360;
-    if (heading < 0) heading += 360;
-    bot.heading = static_cast<int32_t>(heading);
-    bot.fire_request = delta == 0 ? 1 : 0;
+    const AimTurn turn = aim_turn(bot, player.x, player.y);
+    bot.heading = turn.heading;
+    bot.fire_request = turn.lined_up ? 1 : 0;
 }
 
 // A wandering bot never fires; its turn and speed come from the plug-in.
@@ -59,14 +38,8 @@ void ask_plugin(Actor& bot) {
     if (bot_command_hook != nullptr) bot_command_hook(command);
     bot.speed = 0;
     int64_t heading = bot.heading;
-    if (command & BOT_TURN_LEFT) {
-        heading -= COMMAND_TURN;
-        if (heading < 0) heading += 360;
-    }
-    if (command & BOT_TURN_RIGHT) {
-        heading += COMMAND_TURN;
-        if (heading > 359) heading -= 360;
-    }
+    if (command & BOT_TURN_LEFT) heading = turned_on_below_zero(heading - COMMAND_TURN);
+    if (command & BOT_TURN_RIGHT) heading = turned_back_above(heading + COMMAND_TURN);
     bot.heading = static_cast<int32_t>(heading);
     if (command & BOT_ADVANCE) bot.speed = COMMAND_SPEED;
 }
@@ -75,14 +48,33 @@ void ask_plugin(Actor& bot) {
 
 BotCommandHook bot_command_hook = nullptr;
 
+bool in_aiming_box(const Actor& bot, int64_t x, int64_t y, uint32_t player_size) {
+    const int64_t reach = int64_t{player_size / 2} + bot.range;
+    return magnitude(bot.x - x) < reach && magnitude(bot.y - y) < reach;
+}
+
+AimTurn aim_turn(const Actor& bot, int32_t x, int32_t y) {
+    const int32_t target = heading_towards(bot.x, bot.y, x, y);
+    // One correction only: the bot's heading may lie outside 0..359.
+    int64_t delta = int64_t{target} - bot.heading;
+    if (delta < -180) delta += FULL_TURN;
+    if (delta > 180) delta -= FULL_TURN;
+    const int64_t step = magnitude(delta) <= AIM_STEP ? AIM_FINE_STEP : AIM_STEP;
+    int64_t heading = bot.heading;
+    if (delta > 0) heading += step;
+    if (delta < 0) heading -= step;
+    heading = turned_on_below_zero(turned_back_above(heading, FULL_TURN));
+    return AimTurn{static_cast<int32_t>(heading), delta == 0};
+}
+
 void RunAimingPhase() {
     // A player slot outside the table (never made by a level) is no player.
-    const bool player_exists = world.player_index >= 0 && world.player_index < ACTOR_TABLE_SIZE;
+    const Actor* player = player_slot_valid() ? &world.actors[world.player_index] : nullptr;
     for (int32_t d = 0; d <= world.last_actor; ++d) {
         if (d == world.player_index) continue;
         Actor& bot = world.actors[d];
-        if (player_exists && player_in_aiming_box(bot, world.actors[world.player_index])) {
-            aim_at_player(bot, world.actors[world.player_index]);
+        if (player != nullptr && in_aiming_box(bot, player->x, player->y, player->size)) {
+            aim_at_player(bot, *player);
         } else {
             ask_plugin(bot);
         }

@@ -37,10 +37,6 @@ Body body_at(int32_t x, int32_t y, uint32_t size, int32_t diag) {
     return body;
 }
 
-bool point_in_rect(const Rect& r, int64_t x, int64_t y) {
-    return r.left <= x && x <= r.right && r.top <= y && y <= r.bottom;
-}
-
 bool body_meets_wall(const Body& body, const Rect& wall) {
     // Most walls are far away: no edge can meet them.
     if (boxes_clearly_apart(body.box, wall)) return false;
@@ -57,5 +53,5 @@ bool squares_overlap(int64_t ax, int64_t ay, int64_t a_size, int64_t bx, int64_t
 }
 
 bool body_inside_arena(int64_t x, int64_t y, int64_t size) {
-    return size < x && x < 639 - size && size < y && y < 479 - size;
+    return size < x && x < ARENA_RECT.right - size && size < y && y < ARENA_RECT.bottom - size;
 }

@@ -16,9 +16,6 @@ struct Body {
 
 Body body_at(int32_t x, int32_t y, uint32_t size, int32_t diag);
 
-// Inclusive on all four sides.
-bool point_in_rect(const Rect& r, int64_t x, int64_t y);
-
 // True when an edge of the body's octagon meets a side of the wall; a body
 // wholly inside a wall meets no side (the centre test catches that).
 bool body_meets_wall(const Body& body, const Rect& wall);

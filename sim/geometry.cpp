@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
-
 int32_t region_code(int32_t x, int32_t y, const Rect& rect) {
     const int32_t x_code = x < rect.left ? 2 : (x > rect.right ? 1 : 0);
     const int32_t y_code = y < rect.top ? 2 : (y > rect.bottom ? 1 : 0);
@@ -37,6 +35,20 @@ void cut_left(int32_t x0, int32_t y0, const Rect& r, int32_t X, int32_t Y, int32
 }
 
 }  // namespace
+
+bool point_in_rect(const Rect& r, int64_t x, int64_t y) {
+    return r.left <= x && x <= r.right && r.top <= y && y <= r.bottom;
+}
+
+int64_t turned_back_above(int64_t heading, int64_t last) { return heading > last ? heading - FULL_TURN : heading; }
+
+int64_t turned_on_below_zero(int64_t heading) { return heading < 0 ? heading + FULL_TURN : heading; }
+
+int64_t within_half_turn(int64_t v) {
+    if (v > 180) v -= FULL_TURN * ((v - 180 + 359) / FULL_TURN);
+    if (v < -180) v += FULL_TURN * ((-180 - v + 359) / FULL_TURN);
+    return v;
+}
 
 int32_t trunc_to_i32(double value) {
     if (!(value == value)) return 0;  // NaN
@@ -80,7 +92,7 @@ int32_t clip_segment(int32_t x0, int32_t y0, Rect rect, int32_t& x1, int32_t& y1
             cut_above(x0, y0, rect, X, Y, x1, y1);
             if (x1 < rect.left) cut_left(x0, y0, rect, X, Y, x1, y1);
             break;
-        default: return 5;
+        default: return CLIP_NO_SUCH_CODE;  // unreachable: see region_code
     }
     return CLIP_MOVED;
 }
@@ -123,21 +135,15 @@ int32_t heading_towards(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
 int32_t relative_bearing(int32_t x0, int32_t y0, int32_t tx, int32_t ty, int32_t heading,
                          int32_t& out) {
     const int32_t back = heading_towards(tx, ty, x0, y0);
-    int64_t v = 540 - int64_t{back} + heading;
-    // The same result as subtracting (adding) 360 while above 180 (below
-    // -180), without looping for headings far outside a turn.
-    if (v > 180) v -= 360 * ((v - 180 + 359) / 360);
-    if (v < -180) v += 360 * ((-180 - v + 359) / 360);
-    out = static_cast<int32_t>(v);
+    out = static_cast<int32_t>(within_half_turn(540 - int64_t{back} + heading));
     return 0;
 }
 
 bool boxes_clearly_apart(Rect a, Rect b) {
     // Near the ends of a segment the rounded t and u can accept a meeting a
     // fraction of a pixel beyond the true end: 6e-8 of a length below 3e6.
-    constexpr int32_t MODERATE = 1 << 20;
     for (int32_t v : {a.left, a.top, a.right, a.bottom, b.left, b.top, b.right, b.bottom}) {
-        if (v > MODERATE || v < -MODERATE) return false;
+        if (!moderate(v)) return false;
     }
     const auto lo = [](int32_t p, int32_t q) { return p < q ? p : q; };
     const auto hi = [](int32_t p, int32_t q) { return p < q ? q : p; };

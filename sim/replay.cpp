@@ -170,7 +170,7 @@ bool read_tick(Reader& r, ReplayOutcome& o, TickInputs& t, size_t& commands_at) 
     }
     t.move_keys = keys_fire[0];
     t.fire = keys_fire[1];
-    if (t.move_keys > 15 || t.fire > 1 || !within(t.heading, -VALUE_LIMIT, VALUE_LIMIT) ||
+    if (t.move_keys > MOVE_ALL || t.fire > 1 || !within(t.heading, -VALUE_LIMIT, VALUE_LIMIT) ||
         t.commands > ACTOR_TABLE_SIZE) {
         return fail(o, "a tick's inputs are out of range", r.at);
     }
@@ -221,7 +221,7 @@ void replay_tick_starts(ReplayWriter& w) {
         return;
     }
     put_u8(w, TICK);
-    put_u8(w, static_cast<uint8_t>(world.move_keys & 15));
+    put_u8(w, static_cast<uint8_t>(world.move_keys & MOVE_ALL));
     put_u8(w, p.fire_request == 1 ? 1 : 0);
     put_i32(w, p.heading);
     w.open_tick = w.size;

@@ -11,9 +11,7 @@ namespace {
 
 
 constexpr int32_t SHOT_COOLDOWN_TICKS = 6;
-constexpr uint32_t DESTROYED_BELOW = 7;
 
-int64_t magnitude(int64_t v) { return v < 0 ? -v : v; }
 int64_t smaller(int64_t p, int64_t q) { return p < q ? p : q; }
 int64_t larger(int64_t p, int64_t q) { return p < q ? q : p; }
 
@@ -62,11 +60,6 @@ void cut_at_walls(Point s, Point& e) {
             cut_at_vertical_side(s, e, wall.right, wall.top, wall.bottom);
         }
     }
-}
-
-bool moderate(int64_t v) {
-    constexpr int64_t LIMIT = int64_t{1} << 20;
-    return -LIMIT <= v && v <= LIMIT;
 }
 
 // The shot as the outline test sees it, worked out again whenever E moves.
@@ -157,7 +150,7 @@ int32_t cut_at_actors(int32_t shooter, Point s, Point& e) {
 void damage(int32_t target) {
     if (target == world.player_index && world.cheat_mode != 0) return;
     Actor& t = world.actors[target];
-    if (t.size < DESTROYED_BELOW) return;
+    if (t.size < DESTROYED_BELOW_SIZE) return;
     set_actor_size(t, static_cast<int32_t>(t.size - 1));
 }
 

@@ -17,7 +17,7 @@ namespace {
 // again only in the next tick.
 void remove_destroyed_actors() {
     for (int32_t d = 0; d <= world.last_actor; ++d) {
-        if (world.actors[d].size >= 7) continue;
+        if (world.actors[d].size >= DESTROYED_BELOW_SIZE) continue;
         world.actors[d] = world.actors[world.last_actor];
         if (world.player_index == d) {
             world.GameState = DESTROYED;
@@ -32,28 +32,33 @@ void remove_destroyed_actors() {
     }
 }
 
-// One row of the movement-key table: speed, angle offset from the heading in
-// degrees, and whether the move goes backwards along that angle.
-struct KeyMove {
-    bool moves;
-    uint32_t speed;
-    int32_t offset;
-    bool backward;
-};
+}  // namespace
 
 KeyMove key_move(int32_t move_keys) {
+    constexpr int32_t F = MOVE_FORWARD, B = MOVE_BACK, L = MOVE_LEFT, R = MOVE_RIGHT;
+    // A pair of opposing keys cancels out; the third key of a triple wins.
     switch (move_keys) {
-        case 1: case 13: return {true, 10, 0, false};
-        case 2: case 14: return {true, 3, 0, true};
-        case 4: case 7: return {true, 5, 270, false};
-        case 8: case 11: return {true, 5, 90, false};
-        case 5: return {true, 7, 315, false};
-        case 9: return {true, 7, 45, false};
-        case 6: return {true, 6, 45, true};
-        case 10: return {true, 6, 315, true};
+        case F: case F | L | R: return {true, 10, 0, false};
+        case B: case B | L | R: return {true, 3, 0, true};
+        case L: case F | B | L: return {true, 5, 270, false};
+        case R: case F | B | R: return {true, 5, 90, false};
+        case F | L: return {true, 7, 315, false};
+        case F | R: return {true, 7, 45, false};
+        case B | L: return {true, 6, 45, true};
+        case B | R: return {true, 6, 315, true};
         default: return {false, 7, 0, false};  // none, or only opposing keys
     }
 }
+
+Point key_move_landing(int32_t x, int32_t y, int32_t heading, const KeyMove& move) {
+    // The offset is added in degrees and not reduced.
+    const double angle = (static_cast<double>(heading) + move.offset) * world.deg_to_rad;
+    const double s = move.speed;
+    if (move.backward) return Point{trunc_to_i32(x - std::sin(angle) * s), trunc_to_i32(y + std::cos(angle) * s)};
+    return Point{trunc_to_i32(x + std::sin(angle) * s), trunc_to_i32(y - std::cos(angle) * s)};
+}
+
+namespace {
 
 void propose_player_move(Actor& a) {
     const double h = a.heading * world.deg_to_rad;
@@ -67,16 +72,9 @@ void propose_player_move(Actor& a) {
         return;
     }
     a.speed = move.speed;
-    // The offset is added in degrees and not reduced.
-    const double angle = (static_cast<double>(a.heading) + move.offset) * world.deg_to_rad;
-    const double s = move.speed;
-    if (move.backward) {
-        a.next_x = trunc_to_i32(a.x - std::sin(angle) * s);
-        a.next_y = trunc_to_i32(a.y + std::cos(angle) * s);
-    } else {
-        a.next_x = trunc_to_i32(a.x + std::sin(angle) * s);
-        a.next_y = trunc_to_i32(a.y - std::cos(angle) * s);
-    }
+    const Point next = key_move_landing(a.x, a.y, a.heading, move);
+    a.next_x = next.x;
+    a.next_y = next.y;
 }
 
 void propose_bot_move(Actor& a) {

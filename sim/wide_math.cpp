@@ -4,7 +4,7 @@
 
 namespace {
 
-uint64_t magnitude(int64_t v) { return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v); }
+uint64_t unsigned_magnitude(int64_t v) { return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v); }
 
 Wide128 negate(Wide128 v) {
     const uint64_t lo = ~v.lo + 1;
@@ -54,7 +54,7 @@ int leading_zeros(uint64_t v) {
 }  // namespace
 
 Wide128 wide_product(int64_t a, int64_t b) {
-    const Wide128 product = unsigned_product(magnitude(a), magnitude(b));
+    const Wide128 product = unsigned_product(unsigned_magnitude(a), unsigned_magnitude(b));
     return (a < 0) != (b < 0) ? negate(product) : product;
 }
 
@@ -85,8 +85,8 @@ double wide_to_double(Wide128 v) {
 }
 
 int64_t wide_mul_div(int64_t a, int64_t b, int64_t d) {
-    const Wide128 product = unsigned_product(magnitude(a), magnitude(b));
-    const uint64_t divisor = magnitude(d);
+    const Wide128 product = unsigned_product(unsigned_magnitude(a), unsigned_magnitude(b));
+    const uint64_t divisor = unsigned_magnitude(d);
     const uint64_t quotient = product.hi == 0 ? product.lo / divisor
                                               : unsigned_quotient_low(product, divisor);
     const bool negative = ((a < 0) != (b < 0)) != (d < 0);

@@ -81,22 +81,37 @@ constexpr int ACTOR_TABLE_SIZE = 110;
 constexpr int WALL_TABLE_SIZE = 110;
 constexpr int BUTTON_TABLE_SIZE = 8;
 constexpr int CONTINUE_BUTTON = 5;  // index of button 6, "Continue the game"
-constexpr int MENU_GRID_WIDTH = 640;
-constexpr int MENU_GRID_HEIGHT = 480;
 // What a cell of the menu's field of dots holds.
 constexpr uint8_t MENU_DOT_NONE = 0;
 constexpr uint8_t MENU_DOT_RESTING = 1;
 constexpr uint8_t MENU_DOT_FALLING = 2;
 
+// The screen, 640 x 480 pixels. The arena is the whole screen, and the
+// menu's field of dots has a cell for every pixel of it.
+constexpr int32_t SCREEN_WIDTH = 640;
+constexpr int32_t SCREEN_HEIGHT = 480;
+constexpr Rect SCREEN_RECT = {0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
+constexpr Rect ARENA_RECT = SCREEN_RECT;
+
+// An actor whose size falls below this is destroyed; the hit points shown
+// are the size above it.
+constexpr uint32_t DESTROYED_BELOW_SIZE = 7;
+
+// The bits of move_keys, one for each movement key held down.
+constexpr int32_t MOVE_FORWARD = 1;
+constexpr int32_t MOVE_BACK = 2;
+constexpr int32_t MOVE_LEFT = 4;
+constexpr int32_t MOVE_RIGHT = 8;
+constexpr int32_t MOVE_ALL = MOVE_FORWARD | MOVE_BACK | MOVE_LEFT | MOVE_RIGHT;
+
+constexpr double PI = 3.141592653589793;
+
 // The period of the timer that drives the tick, in milliseconds.
 constexpr int32_t TICK_PERIOD_MS = 50;
 
-// The arena is the screen.
-constexpr Rect ARENA_RECT = {0, 0, 639, 479};
-
 struct WorldState {
-    double pi = 3.141592653589793;
-    double deg_to_rad = 0.017453292519943295;
+    double pi = PI;
+    double deg_to_rad = PI / 180;
     int32_t tick_period_ms = TICK_PERIOD_MS;
     int32_t player_index = 1;
     int32_t last_actor = 2;
@@ -109,7 +124,7 @@ struct WorldState {
     int32_t cheat_mode = 0;
     int32_t resume_state = 0;
     int32_t level = 0;
-    int32_t move_keys = 0;  // 1 forward, 2 back, 4 left, 8 right
+    int32_t move_keys = 0;  // MOVE_FORWARD, MOVE_BACK, MOVE_LEFT, MOVE_RIGHT
     int32_t menu_step_pending = 0;
     int32_t menu_anim_counter = 0;
     int32_t last_level = 10;
@@ -118,7 +133,7 @@ struct WorldState {
     int32_t button_count = 1;
     int32_t confirm_open = 0;
     int32_t saved_continue_disabled = 0;
-    uint8_t menu_grid[MENU_GRID_WIDTH * MENU_GRID_HEIGHT] = {};
+    uint8_t menu_grid[SCREEN_WIDTH * SCREEN_HEIGHT] = {};
     TextStore help_text;
 };
 

@@ -30,7 +30,7 @@ void actor_warnings(const LevelTables& level, const LevelReport& report,
         const Actor& a = actors[j];
         const int32_t line = report.actor_lines[j];
         const std::string name = actor_name(level, j);
-        if (a.size < 7) {
+        if (a.size < DESTROYED_BELOW_SIZE) {
             out.push_back({line, name + " has size " + std::to_string(a.size) +
                                      ": below 7, the first tick removes it"});
         }

@@ -67,8 +67,8 @@ TEST_F(WindowCreation, ScattersTheMenuDotsFromTheTickCount) {
     EXPECT_LE(dots, 50001);
     EXPECT_EQ(std::count(first.begin(), first.end(), 1) + std::count(first.begin(), first.end(), 0),
               static_cast<long>(first.size()));
-    for (int y = 0; y < MENU_GRID_HEIGHT; ++y) EXPECT_EQ(first[y * MENU_GRID_WIDTH + 639], 0) << "last column";
-    for (int x = 0; x < MENU_GRID_WIDTH; ++x) EXPECT_EQ(first[479 * MENU_GRID_WIDTH + x], 0) << "last row";
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) EXPECT_EQ(first[y * SCREEN_WIDTH + 639], 0) << "last column";
+    for (int x = 0; x < SCREEN_WIDTH; ++x) EXPECT_EQ(first[479 * SCREEN_WIDTH + x], 0) << "last row";
     EXPECT_EQ(field_for(1000), first);
     EXPECT_NE(field_for(1001), first);
 }

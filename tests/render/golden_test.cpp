@@ -124,7 +124,7 @@ void build_menu_scene() {
     for (int i = 0; i < 6000; ++i) {
         const uint32_t x = next() % 640;
         const uint32_t y = next() % 480;
-        world.menu_grid[y * MENU_GRID_WIDTH + x] = i % 20 == 0 ? 2 : 1;
+        world.menu_grid[y * SCREEN_WIDTH + x] = i % 20 == 0 ? 2 : 1;
     }
     world.confirm_open = 1;
     for (int b = 0; b < 6; ++b) world.buttons[b].disabled = 1;

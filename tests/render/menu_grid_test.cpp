@@ -13,8 +13,8 @@
 namespace {
 
 struct Field {
-    std::vector<uint8_t> g = std::vector<uint8_t>(MENU_GRID_WIDTH * MENU_GRID_HEIGHT);
-    uint8_t& at(int x, int y) { return g[y * MENU_GRID_WIDTH + x]; }
+    std::vector<uint8_t> g = std::vector<uint8_t>(SCREEN_WIDTH * SCREEN_HEIGHT);
+    uint8_t& at(int x, int y) { return g[y * SCREEN_WIDTH + x]; }
 };
 
 // Every pass runs its columns left to right and each column from row 405
@@ -74,8 +74,8 @@ protected:
             plain_step(plain, counter);
             for (size_t i = 0; i < plain.g.size(); ++i) {
                 ASSERT_EQ(world.menu_grid[i], plain.g[i])
-                    << "step " << s << " (counter " << counter << "), column " << i % MENU_GRID_WIDTH << ", row "
-                    << i / MENU_GRID_WIDTH;
+                    << "step " << s << " (counter " << counter << "), column " << i % SCREEN_WIDTH << ", row "
+                    << i / SCREEN_WIDTH;
             }
             counter = (counter + 1) % 51;
         }
@@ -88,7 +88,7 @@ TEST_F(MenuGridTest, TheStartingFieldEvolvesAsTheRulesSay) {
     for (int i = 0; i < 50001; ++i) {
         const int x = std::rand() % 639;
         const int y = std::rand() % 479;
-        world.menu_grid[y * MENU_GRID_WIDTH + x] = 1;
+        world.menu_grid[y * SCREEN_WIDTH + x] = 1;
     }
     expect_same_steps(60, 45);  // passes one slide step
 }
@@ -96,20 +96,20 @@ TEST_F(MenuGridTest, TheStartingFieldEvolvesAsTheRulesSay) {
 TEST_F(MenuGridTest, DenseFieldsWithFallingDotsAndTallColumns) {
     for (uint32_t density : {30u, 60u, 90u}) {
         uint32_t state = density;
-        for (int y = 0; y < MENU_GRID_HEIGHT; ++y) {
-            for (int x = 0; x < MENU_GRID_WIDTH; ++x) {
+        for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+            for (int x = 0; x < SCREEN_WIDTH; ++x) {
                 const uint32_t r = next(state) % 100;
-                world.menu_grid[y * MENU_GRID_WIDTH + x] = r < density ? (r % 7 == 0 ? 2 : 1) : 0;
+                world.menu_grid[y * SCREEN_WIDTH + x] = r < density ? (r % 7 == 0 ? 2 : 1) : 0;
             }
         }
         // Some columns of dots standing on empty ground.
         for (int c = 0; c < 40; ++c) {
             const int x = 6 + static_cast<int>(next(state) % 625);
             const int top = 2 + static_cast<int>(next(state) % 395);
-            for (int y = top; y < top + 6; ++y) world.menu_grid[y * MENU_GRID_WIDTH + x] = 1;
+            for (int y = top; y < top + 6; ++y) world.menu_grid[y * SCREEN_WIDTH + x] = 1;
             for (int y = top + 4; y < top + 6; ++y) {
-                world.menu_grid[y * MENU_GRID_WIDTH + x - 4] = 0;
-                world.menu_grid[y * MENU_GRID_WIDTH + x + 4] = 0;
+                world.menu_grid[y * SCREEN_WIDTH + x - 4] = 0;
+                world.menu_grid[y * SCREEN_WIDTH + x + 4] = 0;
             }
         }
         SCOPED_TRACE(density);

@@ -258,7 +258,7 @@ protected:
         set_up_screen_buttons();
         world.GameState = MENU;
     }
-    uint8_t& cell(int x, int y) { return world.menu_grid[y * MENU_GRID_WIDTH + x]; }
+    uint8_t& cell(int x, int y) { return world.menu_grid[y * SCREEN_WIDTH + x]; }
     // As a frame does it: the step the tick asked for, then the page.
     void step_and_draw() {
         StepMenuGridWhenDue();

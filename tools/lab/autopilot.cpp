@@ -8,8 +8,10 @@
 
 #include "flow/compose_frame.h"
 #include "render/frame.h"
+#include "sim/aiming.h"
 #include "sim/collision.h"
 #include "sim/geometry.h"
+#include "sim/tick.h"
 #include "sim/world.h"
 
 namespace {
@@ -34,17 +36,21 @@ constexpr int32_t QUARRY_LIFETIME = 60;
 // Around a bot, where the player may come nearest to it.
 constexpr int32_t ROOM_AROUND_BOT = 40;
 
-// What each combination of movement keys does in the tick: the step in
-// pixels, its angle from the heading, and whether it goes backwards.
+// The combinations of movement keys the pilot tries, fastest first; the
+// tick's own table says what each does.
 struct KeyStep {
     int32_t keys;
-    double speed;
-    int32_t offset;
-    bool backward;
+    KeyMove move;
 };
-constexpr KeyStep KEY_STEPS[] = {
-    {1, 10, 0, false}, {5, 7, 315, false}, {9, 7, 45, false}, {4, 5, 270, false},
-    {8, 5, 90, false}, {6, 6, 45, true},   {10, 6, 315, true}, {2, 3, 0, true},
+const KeyStep KEY_STEPS[] = {
+    {MOVE_FORWARD, key_move(MOVE_FORWARD)},
+    {MOVE_FORWARD | MOVE_LEFT, key_move(MOVE_FORWARD | MOVE_LEFT)},
+    {MOVE_FORWARD | MOVE_RIGHT, key_move(MOVE_FORWARD | MOVE_RIGHT)},
+    {MOVE_LEFT, key_move(MOVE_LEFT)},
+    {MOVE_RIGHT, key_move(MOVE_RIGHT)},
+    {MOVE_BACK | MOVE_LEFT, key_move(MOVE_BACK | MOVE_LEFT)},
+    {MOVE_BACK | MOVE_RIGHT, key_move(MOVE_BACK | MOVE_RIGHT)},
+    {MOVE_BACK, key_move(MOVE_BACK)},
 };
 
 uint64_t next_random(uint64_t& state) {
@@ -82,14 +88,9 @@ bool player_may_stand(int32_t x, int32_t y) {
 
 // Where a tick with these keys and this heading takes the player.
 void landing(const Actor& p, const KeyStep& step, int32_t heading, int32_t& x, int32_t& y) {
-    const double angle = (static_cast<double>(heading) + step.offset) * world.deg_to_rad;
-    if (step.backward) {
-        x = trunc_to_i32(p.x - std::sin(angle) * step.speed);
-        y = trunc_to_i32(p.y + std::cos(angle) * step.speed);
-    } else {
-        x = trunc_to_i32(p.x + std::sin(angle) * step.speed);
-        y = trunc_to_i32(p.y - std::cos(angle) * step.speed);
-    }
+    const Point at = key_move_landing(p.x, p.y, heading, step.move);
+    x = at.x;
+    y = at.y;
 }
 
 // No wall between two points: the segment meets no wall side and neither
@@ -113,11 +114,6 @@ bool clear_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         }
     }
     return true;
-}
-
-bool in_aiming_box_of(const Actor& bot, int32_t x, int32_t y, uint32_t player_size) {
-    const int64_t reach = int64_t{player_size / 2} + bot.range;
-    return std::llabs(int64_t{bot.x} - x) < reach && std::llabs(int64_t{bot.y} - y) < reach;
 }
 
 // No wall near the line either: the line and its two neighbours two pixels
@@ -251,26 +247,7 @@ int32_t distance_at(const std::vector<int32_t>& distance, int32_t x, int32_t y) 
 }
 
 int32_t turn_towards(int32_t from, int32_t to) {
-    int32_t delta = (to - from) % 360;
-    if (delta > 180) delta -= 360;
-    if (delta < -180) delta += 360;
-    return delta;
-}
-
-// A bot that has the player in its box turns towards it in this tick, by 5
-// degrees or by 1 when nearly lined up, keeps its speed, and fires in the
-// next one when the player, after the moves, lies exactly on its new
-// heading. The pilot works that out for each landing it considers.
-int32_t aimed_heading(const Actor& bot, int32_t target_x, int32_t target_y) {
-    const int32_t target = heading_towards(bot.x, bot.y, target_x, target_y);
-    int32_t delta = target - bot.heading;
-    if (delta < -180) delta += 360;
-    if (delta > 180) delta -= 360;
-    const int32_t step = std::abs(delta) <= 5 ? 1 : 5;
-    int32_t heading = bot.heading + (delta > 0 ? step : delta < 0 ? -step : 0);
-    if (heading > 360) heading -= 360;
-    if (heading < 0) heading += 360;
-    return heading;
+    return static_cast<int32_t>(within_half_turn(int64_t{to} - from));
 }
 
 // The bots that have the player in their box in this tick: the heading
@@ -290,9 +267,11 @@ void find_threats() {
     for (int32_t d = 0; d <= world.last_actor; ++d) {
         if (d == world.player_index) continue;
         const Actor& bot = world.actors[d];
-        if (bot.size < 7 || !in_aiming_box_of(bot, p.x, p.y, p.size)) continue;
+        if (bot.size < DESTROYED_BELOW_SIZE || !in_aiming_box(bot, p.x, p.y, p.size)) continue;
         Threat& t = threats[threat_count++];
-        t.heading = aimed_heading(bot, p.x, p.y);
+        // The bot turns in this tick, keeps its speed, and fires in the next
+        // one when the player, after the moves, lies exactly on its new heading.
+        t.heading = aim_turn(bot, p.x, p.y).heading;
         const double h = t.heading * world.deg_to_rad;
         t.moved_x = trunc_to_i32(bot.x + std::sin(h) * bot.speed);
         t.moved_y = trunc_to_i32(bot.y - std::cos(h) * bot.speed);
@@ -322,7 +301,7 @@ int32_t boxes_over(int32_t x, int32_t y) {
     int32_t count = 0;
     for (int32_t d = 0; d <= world.last_actor; ++d) {
         if (d == world.player_index) continue;
-        if (in_aiming_box_of(world.actors[d], x, y, player().size)) ++count;
+        if (in_aiming_box(world.actors[d], x, y, player().size)) ++count;
     }
     return count;
 }
@@ -437,7 +416,7 @@ int32_t choose_quarry(Autopilot& pilot) {
         if (d == world.player_index) continue;
         const Actor& bot = world.actors[d];
         const int32_t step = std::abs(bot.x - pilot.quarry_x) + std::abs(bot.y - pilot.quarry_y);
-        if (bot.size >= 7 && step < best_step) {
+        if (bot.size >= DESTROYED_BELOW_SIZE && step < best_step) {
             best = d;
             best_step = step;
         }
@@ -452,13 +431,13 @@ int32_t choose_quarry(Autopilot& pilot) {
         for (int32_t d = 0; d <= world.last_actor; ++d) {
             if (d == world.player_index) continue;
             const Actor& bot = world.actors[d];
-            if (bot.size < 7) continue;
+            if (bot.size < DESTROYED_BELOW_SIZE) continue;
             int32_t way = UNREACHED;
             for (int32_t dy = -ROOM_AROUND_BOT; dy <= ROOM_AROUND_BOT; dy += Autopilot::GRID) {
                 for (int32_t dx = -ROOM_AROUND_BOT; dx <= ROOM_AROUND_BOT; dx += Autopilot::GRID) {
                     const int32_t x = bot.x + dx;
                     const int32_t y = bot.y + dy;
-                    if (x < 0 || y < 0 || x > 640 || y > 480) continue;
+                    if (x < 0 || y < 0 || x > SCREEN_WIDTH || y > SCREEN_HEIGHT) continue;
                     way = std::min(way, distance_at(pilot.from_player, x, y));
                 }
             }
@@ -504,9 +483,9 @@ PlayerInput autopilot_decide(Autopilot& pilot) {
     for (int32_t d = 0; d <= world.last_actor; ++d) {
         if (d == world.player_index) continue;
         const Actor& bot = world.actors[d];
-        if (bot.size < 7 || !can_hit_from(p, bot, p.x, p.y)) continue;
+        if (bot.size < DESTROYED_BELOW_SIZE || !can_hit_from(p, bot, p.x, p.y)) continue;
         double rank = std::hypot(static_cast<double>(bot.x - p.x), static_cast<double>(bot.y - p.y));
-        if (in_aiming_box_of(bot, p.x, p.y, p.size)) rank -= 10000;
+        if (in_aiming_box(bot, p.x, p.y, p.size)) rank -= 10000;
         if (target < 0 || rank < target_rank) {
             target = d;
             target_rank = rank;
@@ -534,7 +513,7 @@ PlayerInput autopilot_decide(Autopilot& pilot) {
     if (pilot.wander_ticks > 0) {
         --pilot.wander_ticks;
         PlayerInput input;
-        input.move_keys = 1;
+        input.move_keys = MOVE_FORWARD;
         input.mouse_dx = turn_towards(p.heading, pilot.wander_heading);
         return input;
     }
@@ -577,7 +556,7 @@ PlayerInput autopilot_decide(Autopilot& pilot) {
 
 void apply_player_input(const PlayerInput& input, uint8_t* frame) {
     world.move_keys = input.move_keys;
-    if (world.player_index >= 0 && world.player_index < ACTOR_TABLE_SIZE) {
+    if (player_slot_valid()) {
         world.actors[world.player_index].fire_request = input.fire;
     }
     // The game turns the player by the mouse while it composes a frame.

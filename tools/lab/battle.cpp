@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr uint32_t DESTROYED_BELOW = 7;
 constexpr int32_t SHOT_COOLDOWN_TICKS = 6;  // a shooter's cooldown right after its shot
 constexpr int32_t WATCH_PERIOD_MS = 2;
 constexpr int32_t STUCK_AT_LEAST_MS = 1000;
@@ -184,7 +183,7 @@ RoundResult run_round_here(const BattleOptions& options, uint64_t seed, CallReco
             const Actor& bot = world.actors[d];
             // A bot destroyed in this tick may still have fired in it.
             if (bot.fire_cooldown == SHOT_COOLDOWN_TICKS && bot.shot_visible != 0) r.bot_shots += 1;
-            if (bot.size < DESTROYED_BELOW) continue;
+            if (bot.size < DESTROYED_BELOW_SIZE) continue;
             r.bot_ticks += 1;
             if (bot.blocked != 0) r.blocked_bot_ticks += 1;
         }

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int32_t WIDTH = 640;
-constexpr int32_t HEIGHT = 480;
+constexpr int32_t WIDTH = SCREEN_WIDTH;
+constexpr int32_t HEIGHT = SCREEN_HEIGHT;
 constexpr int32_t MAX_COLOURS = 256;
 
 uint16_t pixel_at(const uint8_t* frame, int32_t i) {
