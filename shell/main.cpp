@@ -13,10 +13,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Usage: arena [--record FILE]\n");
         return 2;
     }
-    if (!StartSessionRecording(argv[2])) {
-        std::fprintf(stderr, "arena: no memory to record the session\n");
-        return 1;
-    }
+    if (!StartSessionRecording(argv[2])) return 1;
     const int code = RunGame();
     return FinishSessionRecording() ? code : 1;
 }

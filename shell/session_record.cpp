@@ -20,6 +20,7 @@ constexpr size_t RECORD_CAPACITY = size_t{64} << 20;
 constexpr uint32_t CHECKSUM_EVERY = 20;
 
 uint8_t* record_memory = nullptr;
+std::FILE* record_file = nullptr;
 ReplayWriter writer;
 char record_path[1024] = {};
 bool tick_open = false;
@@ -31,9 +32,21 @@ void note_command(int32_t command) {
 }  // namespace
 
 bool StartSessionRecording(const char* path) {
-    record_memory = new (std::nothrow) uint8_t[RECORD_CAPACITY];
-    if (record_memory == nullptr) return false;
     std::snprintf(record_path, sizeof record_path, "%s", path);
+    // The file is made now, so that a path that cannot be written is told
+    // before the player plays a session that would be lost.
+    record_file = std::fopen(path, "wb");
+    if (record_file == nullptr) {
+        std::fprintf(stderr, "arena: %s: cannot write the replay\n", record_path);
+        return false;
+    }
+    record_memory = new (std::nothrow) uint8_t[RECORD_CAPACITY];
+    if (record_memory == nullptr) {
+        std::fprintf(stderr, "arena: no memory to record the session\n");
+        std::fclose(record_file);
+        record_file = nullptr;
+        return false;
+    }
     replay_begin(writer, record_memory, RECORD_CAPACITY, CHECKSUM_EVERY);
     bot_command_hook = note_command;
     return true;
@@ -56,9 +69,10 @@ bool FinishSessionRecording() {
     if (record_memory == nullptr) return true;
     bot_command_hook = nullptr;
     const size_t size = replay_finish(writer);
-    std::FILE* out = std::fopen(record_path, "wb");
-    bool written = out != nullptr && std::fwrite(record_memory, 1, size, out) == size;
-    if (out != nullptr && std::fclose(out) != 0) written = false;
+    std::FILE* out = record_file;
+    record_file = nullptr;
+    bool written = std::fwrite(record_memory, 1, size, out) == size;
+    if (std::fclose(out) != 0) written = false;
     if (!written) std::fprintf(stderr, "arena: %s: cannot write the replay\n", record_path);
     delete[] record_memory;
     record_memory = nullptr;

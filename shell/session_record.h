@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-// Makes the record's memory and remembers the file; false when there is no
-// memory for it.
+// Creates the file and makes the record's memory; false, with the reason on
+// standard error, when the file cannot be created or there is no memory.
 bool StartSessionRecording(const char* path);
 
 // True once StartSessionRecording has succeeded.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game_program_fixture.h"
+#include "support/temp_dir.h"
 #include "shell/session_record.h"
 
 namespace {
@@ -115,6 +116,15 @@ TEST_F(SessionRecordTest, ARecordedSessionReplaysToAMatch) {
     const std::string damaged = run_command(lab + file + " 2>&1; echo exit $?");
     EXPECT_NE(damaged.find("error: the file is damaged"), std::string::npos) << damaged;
     EXPECT_NE(damaged.find("exit 1"), std::string::npos) << damaged;
+}
+
+// A file that cannot be made is refused before any play, not after it.
+TEST(SessionRecordStart, APathThatCannotBeWrittenIsRefusedAtOnce) {
+    TempDir dir;
+    const std::string file = dir.path() + "/no such folder/session.replay";
+    EXPECT_FALSE(StartSessionRecording(file.c_str()));
+    EXPECT_FALSE(SessionRecording());
+    EXPECT_TRUE(FinishSessionRecording());  // nothing to write
 }
 
 }  // namespace
