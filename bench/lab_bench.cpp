@@ -137,9 +137,10 @@ void soak(const LoadedPlugin& plugin, int64_t total_ticks) {
     constexpr int32_t ROUND_LIMIT = 3000;
     route_bot_move(&plugin, nullptr, nullptr);
     auto frame = std::make_unique<uint8_t[]>(FRAME_BYTES);
-    LabLevel levels[10];
-    for (int n = 1; n <= 10; ++n) {
-        if (!resolve(n, levels[n - 1])) return;
+    constexpr int LEVELS = 11;
+    LabLevel levels[LEVELS];
+    for (int n = 0; n < LEVELS; ++n) {
+        if (!resolve(n, levels[n])) return;
     }
     const Clock::time_point start = Clock::now();
     long first_minute_kib = -1;
@@ -150,7 +151,7 @@ void soak(const LoadedPlugin& plugin, int64_t total_ticks) {
     Autopilot pilot;
     while (ticks < total_ticks) {
         std::string error;
-        if (!start_lab_level(levels[rounds % 10], error)) {
+        if (!start_lab_level(levels[rounds % LEVELS], error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return;
         }
@@ -172,8 +173,15 @@ void soak(const LoadedPlugin& plugin, int64_t total_ticks) {
     std::printf("soak: %lld ticks, %lld rounds (%lld won) in %.0f s, a frame every %lld ticks\n",
                 static_cast<long long>(ticks), static_cast<long long>(rounds), static_cast<long long>(wins), seconds,
                 static_cast<long long>(FRAME_EVERY));
-    std::printf("resident memory: %ld KiB after the first minute, %ld KiB at the end, %ld KiB at the most\n",
-                first_minute_kib, resident_kib(), peak_kib);
+    // A fast machine may finish within the minute: then there is no
+    // figure to compare, and more ticks are needed (--soak TICKS).
+    if (first_minute_kib < 0) {
+        std::printf("resident memory: %ld KiB at the end, %ld KiB at the most; the run was shorter than a minute\n",
+                    resident_kib(), peak_kib);
+    } else {
+        std::printf("resident memory: %ld KiB after the first minute, %ld KiB at the end, %ld KiB at the most\n",
+                    first_minute_kib, resident_kib(), peak_kib);
+    }
 }
 
 }  // namespace

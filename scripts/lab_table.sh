@@ -10,11 +10,11 @@ ensure_packages "${BUILD_PACKAGES[@]}"
 cmake --preset game >/dev/null
 cmake --build --preset game --target arena-lab rovbot arena_data >/dev/null
 run=build/release/run
-table=$("$run/arena-lab" battle --rounds 20 --level 1-10 "$run/librovbot.so")
+table=$("$run/arena-lab" battle --rounds 20 --level all "$run/librovbot.so")
 {
     echo "# The levels against the sample plug-in"
     echo
-    echo "Made by \`scripts/lab_table.sh\`: \`arena-lab battle --rounds 20 --level 1-10\`"
+    echo "Made by \`scripts/lab_table.sh\`: \`arena-lab battle --rounds 20 --level all\`"
     echo "with the sample plug-in \`librovbot.so\` as shipped, which seeds its"
     echo "wandering from the clock, so each run differs a little. The player is"
     echo "the autopilot, at the size a straight run through the levels brings."

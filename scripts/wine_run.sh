@@ -6,7 +6,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX=${WINEPREFIX:-$here/build/wine-prefix}
-export WINEARCH=win32
+export WINEARCH=${WINEARCH:-win32}
 export WINEDEBUG=${WINEDEBUG:--all}
 # No menu entries or file associations on the host, no Mono or Gecko prompts.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winemenubuilder.exe=d;mscoree=d;mshtml=d}
@@ -27,4 +27,18 @@ if [ ! -f "$ready" ]; then
         fi
     ) 9>"$WINEPREFIX.lock"
 fi
+# The prefix's server, made to wait a minute before it ends: one that ends
+# on its own a few seconds after the last program refuses a program that
+# starts while it shuts down ("a wine server seems to be running, but I
+# cannot connect to it"), as happens between tests on a busy machine. The
+# first program of a server also starts Wine's own background programs,
+# which keep its output open for as long as the server lives: wineboot
+# starts them here, with no output to keep, so that a test's output ends
+# with its program. They must not hold the lock either.
+(
+    flock 9
+    if wineserver -p60 >/dev/null 2>&1 9>&-; then
+        wine wineboot >/dev/null 2>&1 </dev/null 9>&- || true
+    fi
+) 9>"$WINEPREFIX.lock"
 exec wine "$@"

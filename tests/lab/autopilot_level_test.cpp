@@ -40,7 +40,7 @@ TEST_P(AutopilotWins, AtLeast16Of20RoundsAgainstTheSample) {
     unload_plugin(plugin);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotWins, ::testing::Range(1, 11),
+INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotWins, ::testing::Range(0, 11),
                          [](const ::testing::TestParamInfo<int>& level) { return "level" + std::to_string(level.param); });
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <csignal>
 #include <cstdint>
-#include <cstring>
 
 #include "bot/bot_contract.h"
 
@@ -36,7 +35,12 @@ extern "C" BOT_EXPORT int32_t BOT_CALL bot_move(int32_t, int32_t, int32_t, uint3
 #elif FAULT == FAULT_PAST_MEMORY
     memory[BOT_MEMORY_SIZE] = 1;  // one byte past the area
 #elif FAULT == FAULT_FAR_WRITE
-    std::memset(memory, 0x55, 1 << 16);  // a whole run of memory
+    // A runaway loop over a whole run of memory. Byte by byte, not memset:
+    // a sanitizer's memset checks the whole range first and, depending on
+    // where the area happens to lie, reports the write and takes its time
+    // over it instead of faulting.
+    volatile uint8_t* p = memory;
+    for (int32_t i = 0; i < (1 << 16); ++i) p[i] = 0x55;
 #elif FAULT == FAULT_WALLS
     if (last_wall >= 0) const_cast<BotWall*>(walls)[0].left += 1;
 #elif FAULT == FAULT_ODD_COMMANDS

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "game_program_fixture.h"
@@ -83,8 +85,36 @@ TEST_F(SessionRecordTest, ARecordedSessionReplaysToAMatch) {
     GameShutdown();
     ASSERT_TRUE(FinishSessionRecording());
 
-    const std::string out = run_command(std::string(ARENA_LAB) + " replay " + file + " 2>&1");
+    const std::string lab = std::string(ARENA_LAB) + " replay ";
+    const std::string out = run_command(lab + file + " 2>&1");
     EXPECT_EQ(out, "replay matches (" + std::to_string(ticks_in_play_) + " ticks)\n");
+
+    // Drawn as the game draws it: a PNG every 20 ticks from the first.
+    const std::string frames = dir_.path() + "/frames";
+    ASSERT_TRUE(std::filesystem::create_directory(frames));
+    EXPECT_EQ(run_command(lab + file + " --frames " + frames + " --every 20 2>&1"), out);
+    int pngs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(frames)) {
+        std::ifstream png(entry.path(), std::ios::binary);
+        char signature[8] = {};
+        png.read(signature, sizeof signature);
+        EXPECT_EQ(std::string(signature, 8), "\x89PNG\r\n\x1a\n") << entry.path();
+        ++pngs;
+    }
+    EXPECT_EQ(pngs, (ticks_in_play_ + 19) / 20);
+
+    // One byte changed in the middle of the session: refused, with a reason.
+    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+    bytes.seekg(0, std::ios::end);
+    const std::streamoff middle = bytes.tellg() / 2;
+    bytes.seekg(middle);
+    const char was = static_cast<char>(bytes.get());
+    bytes.seekp(middle);
+    bytes.put(static_cast<char>(was ^ 0x04));
+    bytes.close();
+    const std::string damaged = run_command(lab + file + " 2>&1; echo exit $?");
+    EXPECT_NE(damaged.find("error: the file is damaged"), std::string::npos) << damaged;
+    EXPECT_NE(damaged.find("exit 1"), std::string::npos) << damaged;
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #   confirm    the menu's Exit button and YES quit the same way
 #   no_font    without font_1.dat: the message box, exit code 1, "start log"
 #              alone in the log
-#   no_help    without g_help.dat: the message box, the fault in the log, the
-#              usual shutdown, exit code 1
+#   no_help, empty_help, large_help
+#              without g_help.dat, with an empty one, with one of 64,001
+#              bytes: the message box saying which, the fault and the full
+#              path in the log, the usual shutdown, exit code 1
 #   no_plugin  without rovbot.dll the program does not start at all
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -217,10 +219,27 @@ no_font)
     answer_box_of_failed_start "font file not found"
     [ "$(log_text)" = "start log" ] || fail "the log holds more than 'start log'"
     ;;
-no_help)
-    rm "$game_dir/g_help.dat"
-    answer_box_of_failed_start "help file not found"
-    log_text | grep -q -E '^help file not found: .*g_help\.dat$' || fail "the log does not name the missing help file"
+no_help | empty_help | large_help)
+    # A help file the game cannot use: the box names the fault, the log names
+    # the file by its full Windows path, the game shuts down as usual and
+    # ends with a failure.
+    case $scenario in
+    no_help)
+        rm "$game_dir/g_help.dat"
+        caption="help file not found"
+        ;;
+    empty_help)
+        : >"$game_dir/g_help.dat"
+        caption="help file is empty"
+        ;;
+    large_help)
+        head -c 64001 /dev/zero | tr '\0' 'a' >"$game_dir/g_help.dat"
+        caption="help file is too large"
+        ;;
+    esac
+    answer_box_of_failed_start "$caption"
+    windows_path="Z:${game_dir//\//\\}\\g_help.dat"
+    log_text | grep -q -x -F "$caption: $windows_path" || fail "the log does not say '$caption: $windows_path'"
     [ "$(log_text | tail -n 2)" = "all deleted, closing log
 theend" ] || fail "the log does not end with 'all deleted, closing log' and 'theend'"
     ;;

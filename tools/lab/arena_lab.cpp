@@ -79,7 +79,7 @@ const char* const BATTLE_HELP =
     "\n"
     "Options:\n"
     "  --level L        a level: a number 0..10 (a shipped level), a range\n"
-    "                   such as 1-10, 'all' (1-10), or a level file, packed or\n"
+    "                   such as 1-10, 'all' (0-10), or a level file, packed or\n"
     "                   its UTF-8 source; may be repeated (default: all)\n"
     "  --size N         the player's size on every level; by default a shipped\n"
     "                   level gets the size of a straight run through the\n"
@@ -135,7 +135,7 @@ std::string default_data_dir() {
 // Adds the levels one --level names.
 bool expand_level(const std::string& arg, std::vector<std::string>& levels) {
     if (arg == "all") {
-        for (int n = 1; n <= 10; ++n) levels.push_back(std::to_string(n));
+        for (int n = 0; n <= 10; ++n) levels.push_back(std::to_string(n));
         return true;
     }
     const size_t dash = arg.find('-');

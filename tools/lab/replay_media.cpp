@@ -1,6 +1,8 @@
 #include "tools/lab/replay_media.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -117,9 +119,16 @@ void on_tick(void* context, int64_t tick) {
 }
 
 bool open_gif(MediaPass& pass) {
+    // Opened here rather than by giflib, which would make the file readable
+    // by its owner alone: a GIF is made to be shown around.
+    const int fd = open(pass.options->gif_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
     int error = 0;
-    pass.gif = EGifOpenFileName(pass.options->gif_path.c_str(), false, &error);
-    if (pass.gif == nullptr) return false;
+    pass.gif = EGifOpenFileHandle(fd, &error);
+    if (pass.gif == nullptr) {
+        close(fd);
+        return false;
+    }
     EGifSetGifVersion(pass.gif, true);
     int bits = 1;
     while ((1 << bits) < static_cast<int>(pass.palette.size())) ++bits;
