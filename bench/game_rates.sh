@@ -12,8 +12,12 @@ trap 'rm -rf "$work"' EXIT
 cp "$build"/run/*.dat "$work/"
 cd "$work"
 if [ -f "$build/bench/game_rates.exe" ]; then
-    # The Windows build: under Wine, in the prefix of its end-to-end tests.
-    export WINEPREFIX=${WINEPREFIX:-$root/build/wine-e2e}
+    # The Windows build: under Wine, in a prefix of the build's own, 64-bit
+    # for the 64-bit build.
+    export WINEPREFIX=${WINEPREFIX:-$build/wine-rates}
+    if grep -q -F "x86_64-w64-mingw32" "$build/CMakeCache.txt"; then
+        export WINEARCH=win64
+    fi
     "$root/tests/e2e/xvfb_run.sh" "$root/scripts/wine_run.sh" "$build/bench/game_rates.exe" "$seconds"
 else
     "$root/tests/e2e/xvfb_run.sh" "$build/bench/game_rates" "$seconds"

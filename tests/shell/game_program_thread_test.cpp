@@ -15,9 +15,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// What the user does, by the time since the first pass; and what it saw.
+// What the user does, by the time since its step before; and what it saw.
 struct TimedScript {
-    Clock::time_point start{};
+    Clock::time_point step_start{};
     int step = 0;
     int menu_ticks_seen = 0;
     int32_t last_menu_counter = -1;
@@ -28,10 +28,12 @@ void timed_user(void* context) {
     auto* s = static_cast<TimedScript*>(context);
     const auto now = Clock::now();
     if (s->step == 0) {
-        s->start = now;
+        s->step_start = now;
         s->step = 1;
     }
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - s->start).count();
+    // Times count from the step before, so that a slow start or a busy
+    // machine shortens no phase of the script.
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - s->step_start).count();
     {
         // The menu's animation counter moves by one with every tick in the
         // menu, from 0 to 50 and round again; a slow pass may see several
@@ -46,7 +48,9 @@ void timed_user(void* context) {
     }
     switch (s->step) {
         case 1:
-            if (ms < 600) return;
+            // In the menu until the timer has moved it on a few times (or
+            // long enough that it plainly does not).
+            if (s->menu_ticks_seen < 8 && ms < 5000) return;
             HeadlessKeyDown(VK_ESCAPE);  // level 1
             break;
         case 2: {
@@ -58,23 +62,24 @@ void timed_user(void* context) {
             break;
         }
         case 3:
-            if (ms < 1600) return;
+            if (ms < 1000) return;
             HeadlessMoveMouse(5, 0);
             HeadlessKeyUp(VK_UP);
             HeadlessLeftButtonUp(320, 240);
             HeadlessKeyDown(VK_ESCAPE);  // to the menu
             break;
         case 4:
-            if (ms < 2200) return;
+            if (ms < 600) return;
             HeadlessKeyDown(VK_ESCAPE);  // and back
             break;
         case 5:
-            if (ms < 2800) return;
+            if (ms < 600) return;
             HeadlessKeyDown(VK_F12);
             break;
         default: return;
     }
     s->step += 1;
+    s->step_start = now;
 }
 
 TEST_F(GameProgramTest, RunsBesideTheRealTimerForSeconds) {
