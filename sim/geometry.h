@@ -28,8 +28,8 @@ inline bool moderate(int64_t v) { return -MODERATE_LIMIT <= v && v <= MODERATE_L
 // Headings are whole degrees, 0 (up) to 359. A turn corrects a heading by
 // one full turn at most, and only across the bound the turn heads for: a
 // heading from a level may lie anywhere in 32 bits and is not brought into
-// range by more than that. Both take the sum formed wide and return it
-// within 32 bits whenever it came from one 32-bit heading and one turn.
+// range by more than that. Both take the sum formed wide: a turn of less
+// than 360 degrees from any 32-bit heading comes back within 32 bits.
 constexpr int64_t FULL_TURN = 360;
 constexpr int64_t LAST_HEADING = 359;
 // heading - 360 when it lies above last, else heading.
