@@ -42,17 +42,7 @@ write_level() {
         fail "level $1 does not pack"
 }
 
-# The lines of a normal start, up to the first frame.
-START_LINES="start log
-load font passed
-DirectDrawCreate passed
-SetCooperativeLevel passed
-CreateSurface passed
-mem_pitch=0
-Create video_buffer passed
-set mouse passed
-GameInit passed
- firsttime draw mem_pitch=1280"
+source "$(dirname "${BASH_SOURCE[0]}")/game_fixtures.sh"
 
 # start_game [WRAPPER...]: starts arena in the game folder (under the
 # wrapper, if any) and waits for its first frame (input sent earlier is

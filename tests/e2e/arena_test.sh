@@ -29,37 +29,7 @@ source "$here/e2e_lib.sh"
 source "$here/arena_lib.sh"
 
 # Level 1: the player alone, facing up, the portal straight ahead.
-write_level 1 <<'LEVEL'
-MH103
-am
-0
-np
-0
-nw
-0
-pjs
-p-j
-320
-400
-0
-0
-12
-100
-walls
-cw-al
-0
-5
-0
-5
-portal
-290
-350
-100
-160
-nazur
-The portal was straight ahead.
-theend
-LEVEL
+portal_ahead_level | write_level 1
 
 # wait_for_button LEFT TOP RIGHT BOTTOM FACE: waits until the screen shows
 # that button with that face, for a minute at the most (valgrind is slow).

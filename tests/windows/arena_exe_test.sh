@@ -23,6 +23,7 @@ run_dir=$2
 arena_data_exe=$3
 ppm565_exe=$4
 source "$root/tests/e2e/e2e_lib.sh"
+source "$root/tests/e2e/game_fixtures.sh"
 wine_run=$root/scripts/wine_run.sh
 export WINEPREFIX=${WINEPREFIX:-$root/build/wine-e2e}
 
@@ -79,17 +80,6 @@ write_level() {
     "$wine_run" "$arena_data_exe" pack "$game_dir/level$1.txt" "$game_dir/level$1.dat" >/dev/null ||
         fail "level $1 does not pack"
 }
-
-START_LINES="start log
-load font passed
-DirectDrawCreate passed
-SetCooperativeLevel passed
-CreateSurface passed
-mem_pitch=0
-Create video_buffer passed
-set mouse passed
-GameInit passed
- firsttime draw mem_pitch=1280"
 
 TITLE="ZORV(ver 0.76) 'problem with JUMP'"
 
@@ -150,37 +140,8 @@ answer_box_of_failed_start() {
     expect_exit 1
 }
 
-write_level 1 <<'LEVEL'
-MH103
-am
-0
-np
-0
-nw
-0
-pjs
-p-j
-320
-400
-0
-0
-12
-100
-walls
-cw-al
-0
-5
-0
-5
-portal
-290
-350
-100
-160
-nazur
-The portal was straight ahead.
-theend
-LEVEL
+# Level 1: the player alone, facing up, the portal straight ahead.
+portal_ahead_level | write_level 1
 
 case $scenario in
 play)
