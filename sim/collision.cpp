@@ -1,5 +1,7 @@
 #include "sim/collision.h"
 
+#include <algorithm>
+
 namespace {
 
 bool edge_meets_wall(Point p, Point q, const Rect& w) {
@@ -54,4 +56,25 @@ bool squares_overlap(int64_t ax, int64_t ay, int64_t a_size, int64_t bx, int64_t
 
 bool body_inside_arena(int64_t x, int64_t y, int64_t size) {
     return size < x && x < ARENA_RECT.right - size && size < y && y < ARENA_RECT.bottom - size;
+}
+
+bool line_clear_of_walls(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    for (int32_t w = 0; w <= world.last_wall; ++w) {
+        const Rect& r = world.walls[w];
+        if (point_in_rect(r, x0, y0) || point_in_rect(r, x1, y1)) return false;
+        if (std::max(r.left, r.right) < std::min(x0, x1) || std::min(r.left, r.right) > std::max(x0, x1) ||
+            std::max(r.top, r.bottom) < std::min(y0, y1) || std::min(r.top, r.bottom) > std::max(y0, y1)) {
+            continue;
+        }
+        const int32_t sides[4][4] = {{r.left, r.top, r.right, r.top},
+                                     {r.left, r.bottom, r.right, r.bottom},
+                                     {r.left, r.top, r.left, r.bottom},
+                                     {r.right, r.top, r.right, r.bottom}};
+        for (const auto& s : sides) {
+            int32_t ix = 0;
+            int32_t iy = 0;
+            if (intersect_segments(x0, y0, x1, y1, s[0], s[1], s[2], s[3], ix, iy) == SEGMENTS_MEET) return false;
+        }
+    }
+    return true;
 }

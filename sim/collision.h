@@ -27,3 +27,8 @@ bool squares_overlap(int64_t ax, int64_t ay, int64_t a_size, int64_t bx, int64_t
 // True when a body of this size at (x, y) lies where a move may take it:
 // strictly inside the arena by its size on every side.
 bool body_inside_arena(int64_t x, int64_t y, int64_t size);
+
+// True when no wall stands between two points: the segment meets no wall
+// side and neither end lies in a wall. A shot stops at the first wall side
+// it meets, so this is whether one point can hit the other.
+bool line_clear_of_walls(int32_t x0, int32_t y0, int32_t x1, int32_t y1);

@@ -63,21 +63,3 @@ inline bool in_box_of(const Actor& bot, const Actor& player, uint32_t player_siz
     return std::abs(int64_t{bot.x} - player.x) < reach && std::abs(int64_t{bot.y} - player.y) < reach;
 }
 
-// True when no wall stands between two points: the segment meets no side and
-// neither end lies in a wall.
-inline bool clear_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    for (int32_t w = 0; w <= world.last_wall; ++w) {
-        const Rect& r = world.walls[w];
-        if (point_in_rect(r, x0, y0) || point_in_rect(r, x1, y1)) return false;
-        const int32_t sides[4][4] = {{r.left, r.top, r.right, r.top},
-                                     {r.left, r.bottom, r.right, r.bottom},
-                                     {r.left, r.top, r.left, r.bottom},
-                                     {r.right, r.top, r.right, r.bottom}};
-        for (const auto& s : sides) {
-            int32_t ix = 0;
-            int32_t iy = 0;
-            if (intersect_segments(x0, y0, x1, y1, s[0], s[1], s[2], s[3], ix, iy) == SEGMENTS_MEET) return false;
-        }
-    }
-    return true;
-}

@@ -106,7 +106,7 @@ TEST_P(ShippedLevel, ThePortalCanBeReachedAndEveryBotShot) {
                     const int64_t dy = y - bot.y;
                     if (dx * dx + dy * dy > range * range) continue;
                     can_shoot = reach[static_cast<size_t>(y * FreePlaces::WIDTH + x)] != 0 &&
-                                clear_line(x, y, bot.x, bot.y);
+                                line_clear_of_walls(x, y, bot.x, bot.y);
                 }
             }
             EXPECT_TRUE(can_shoot) << "bot " << i << " at " << describe(bot) << " cannot be shot from anywhere";

@@ -93,40 +93,17 @@ void landing(const Actor& p, const KeyStep& step, int32_t heading, int32_t& x, i
     y = at.y;
 }
 
-// No wall between two points: the segment meets no wall side and neither
-// end lies in a wall. A shot stops at the first wall side it meets.
-bool clear_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    for (int32_t w = 0; w <= world.last_wall; ++w) {
-        const Rect& r = world.walls[w];
-        if (point_in_rect(r, x0, y0) || point_in_rect(r, x1, y1)) return false;
-        if (std::max(r.left, r.right) < std::min(x0, x1) || std::min(r.left, r.right) > std::max(x0, x1) ||
-            std::max(r.top, r.bottom) < std::min(y0, y1) || std::min(r.top, r.bottom) > std::max(y0, y1)) {
-            continue;
-        }
-        const int32_t sides[4][4] = {{r.left, r.top, r.right, r.top},
-                                     {r.left, r.bottom, r.right, r.bottom},
-                                     {r.left, r.top, r.left, r.bottom},
-                                     {r.right, r.top, r.right, r.bottom}};
-        for (const auto& s : sides) {
-            int32_t ix = 0;
-            int32_t iy = 0;
-            if (intersect_segments(x0, y0, x1, y1, s[0], s[1], s[2], s[3], ix, iy) == SEGMENTS_MEET) return false;
-        }
-    }
-    return true;
-}
-
 // No wall near the line either: the line and its two neighbours two pixels
 // to each side are clear, so that a shot along a whole-degree heading does
 // not graze a wall's corner.
 bool clear_shot_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     constexpr double SIDE = 2.0;
     const double length = std::hypot(static_cast<double>(x1 - x0), static_cast<double>(y1 - y0));
-    if (length < 1) return clear_line(x0, y0, x1, y1);
+    if (length < 1) return line_clear_of_walls(x0, y0, x1, y1);
     const int32_t ox = static_cast<int32_t>(std::lround(-(y1 - y0) / length * SIDE));
     const int32_t oy = static_cast<int32_t>(std::lround((x1 - x0) / length * SIDE));
-    return clear_line(x0, y0, x1, y1) && clear_line(x0 + ox, y0 + oy, x1 + ox, y1 + oy) &&
-           clear_line(x0 - ox, y0 - oy, x1 - ox, y1 - oy);
+    return line_clear_of_walls(x0, y0, x1, y1) && line_clear_of_walls(x0 + ox, y0 + oy, x1 + ox, y1 + oy) &&
+           line_clear_of_walls(x0 - ox, y0 - oy, x1 - ox, y1 - oy);
 }
 
 // A bot the player's shot reaches from (x, y), with no wall in between.
@@ -288,7 +265,7 @@ int32_t bots_lined_up(int32_t x, int32_t y) {
         const Threat& t = threats[i];
         for (const auto& at : {std::pair{t.moved_x, t.moved_y}, std::pair{t.x, t.y}}) {
             if (heading_towards(at.first, at.second, x, y) != t.heading % 360) continue;
-            if (!clear_line(at.first, at.second, x, y)) continue;
+            if (!line_clear_of_walls(at.first, at.second, x, y)) continue;
             ++count;
             break;
         }
