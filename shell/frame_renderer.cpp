@@ -5,11 +5,9 @@
 
 #include "flow/compose_frame.h"
 #include "flow/program_state.h"
-#include "render/frame.h"
 #include "render/raster.h"
 #include "shell/devices.h"
 #include "shell/globals.h"
-#include "shell/log.h"
 #include "sim/log_writer.h"
 
 namespace {

@@ -4,8 +4,6 @@
 #include <mutex>
 #include <new>
 
-#include "shell/globals.h"
-#include "shell/log.h"
 #include "sim/aiming.h"
 #include "sim/replay.h"
 #include "sim/tick.h"
