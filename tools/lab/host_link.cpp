@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <seccomp.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -467,8 +468,13 @@ void host_stop(HostLink& link) {
     close_fd(link.channel);
     if (link.output_fd >= 0) {
         // The write end died with the host: what is left is there to read.
-        fcntl(link.output_fd, F_SETFL, 0);
-        drain_output(link);
+        // Should anything of the host's have slipped out of its group and
+        // kept the pipe open, the lab does not wait on it for long.
+        const int64_t give_up = now_ns() + 100000000;
+        while (link.output_fd >= 0 && now_ns() < give_up) {
+            pollfd ready{link.output_fd, POLLIN, 0};
+            if (poll(&ready, 1, 10) > 0) drain_output(link);
+        }
         close_fd(link.output_fd);
     }
 }
