@@ -12,7 +12,6 @@
 #include "arena_version.h"
 #include "tools/lab/battle.h"
 #include "tools/lab/lab_level.h"
-#include "tools/lab/plugin_host.h"
 #include "sim/replay.h"
 #include "tools/lab/replay_media.h"
 #include "tools/lab/report.h"
@@ -235,31 +234,31 @@ int run_battle(const std::vector<std::string>& args) {
         std::fprintf(stderr, "arena-lab: %s: cannot write there\n", options.record_dir.c_str());
         return EXIT_FAILED;
     }
-    std::vector<LoadedPlugin> plugins;
-    for (const std::string& p : plugin_paths) {
-        LoadedPlugin plugin;
-        std::string error;
-        if (!load_plugin(p, plugin, error)) {
-            std::fprintf(stderr, "arena-lab: %s\n", error.c_str());
-            return EXIT_FAILED;
-        }
-        plugins.push_back(plugin);
-    }
-
+    std::vector<PluginInfo> plugins;
+    for (const std::string& p : plugin_paths) plugins.push_back(probe_plugin(p, options));
+    std::vector<RoundJob> jobs;
+    for (size_t p = 0; p < plugins.size(); ++p)
+        for (size_t l = 0; l < levels.size(); ++l)
+            for (int32_t r = 0; r < options.rounds; ++r) jobs.push_back(RoundJob{p, l, r});
     Progress progress;
-    progress.total = static_cast<int64_t>(plugins.size() * levels.size()) * options.rounds;
+    progress.total = static_cast<int64_t>(jobs.size());
     const bool show_progress = isatty(STDERR_FILENO) != 0;
+    const char* jobs_env = std::getenv("LAB_JOBS");
+    if (jobs_env != nullptr) options.jobs = std::atoi(jobs_env);
+    std::vector<RoundResult> results = run_rounds(plugins, levels, jobs, options, show_progress ? draw_progress : nullptr, &progress);
     std::vector<LevelSummary> summaries;
-    for (const LoadedPlugin& plugin : plugins) {
-        for (const LabLevel& level : levels) {
-            summaries.push_back(run_level(plugin, level, options, show_progress ? draw_progress : nullptr, &progress));
+    for (size_t p = 0; p < plugins.size(); ++p)
+        for (size_t l = 0; l < levels.size(); ++l) {
+            std::vector<RoundResult> rounds;
+            for (size_t j = 0; j < jobs.size(); ++j) if (jobs[j].plugin == p && jobs[j].level == l) rounds.push_back(results[j]);
+            summaries.push_back(summarize(plugins[p], levels[l], rounds));
         }
-    }
     std::printf("arena-lab battle: %d rounds per level, at most %d ticks each, seed %llu\n", options.rounds,
                 options.tick_limit, static_cast<unsigned long long>(options.seed));
-    print_table(stdout, summaries);
-    for (LoadedPlugin& plugin : plugins) unload_plugin(plugin);
-    if (!json_path.empty() && !write_json(json_path, summaries)) {
+    RunHeader header;
+    print_table(stdout, header, summaries, false);
+    std::string werror;
+    if (!json_path.empty() && !write_json(json_path, header, summaries, werror)) {
         std::fprintf(stderr, "arena-lab: %s: cannot write the file\n", json_path.c_str());
         return EXIT_FAILED;
     }

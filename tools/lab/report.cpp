@@ -37,13 +37,11 @@ std::string fault_text(const RoundResult& r) {
         text += r.fault == PluginFault::WroteIntoWalls ? " (wrote into the wall table)"
                                                        : " (wrote outside its memory area)";
     }
+    if (r.outcome == RoundOutcome::BrokeRules || r.outcome == RoundOutcome::FailedToLoad || r.outcome == RoundOutcome::Failed) text += " (" + r.detail + ")";
+    if (r.outcome == RoundOutcome::Crashed && r.exit_code >= 0) text += " (exited with code " + std::to_string(r.exit_code) + ")";
     return text + " at tick " + std::to_string(r.fault_tick);
 }
 
-bool is_fault(RoundOutcome o) {
-    return o == RoundOutcome::Crashed || o == RoundOutcome::Hung || o == RoundOutcome::Corrupting ||
-           o == RoundOutcome::Failed;
-}
 
 }  // namespace
 
@@ -79,7 +77,7 @@ LevelFigures figures_of(const LevelSummary& s) {
     return f;
 }
 
-void print_table(std::FILE* out, const std::vector<LevelSummary>& summaries) {
+void print_table(std::FILE* out, const RunHeader&, const std::vector<LevelSummary>& summaries, bool) {
     std::string plugin;
     for (const LevelSummary& s : summaries) {
         if (s.plugin != plugin) {
@@ -110,7 +108,7 @@ void print_table(std::FILE* out, const std::vector<LevelSummary>& summaries) {
     }
 }
 
-bool write_json(const std::string& path, const std::vector<LevelSummary>& summaries) {
+bool write_json(const std::string& path, const RunHeader&, const std::vector<LevelSummary>& summaries, std::string&) {
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (out == nullptr) return false;
     std::fprintf(out, "[\n");
@@ -143,4 +141,9 @@ bool write_json(const std::string& path, const std::vector<LevelSummary>& summar
     }
     std::fprintf(out, "]\n");
     return std::fclose(out) == 0;
+}
+
+bool read_json(const std::string&, RunHeader&, std::vector<LevelSummary>&, std::string& error) {
+    error = "not yet";
+    return false;
 }
