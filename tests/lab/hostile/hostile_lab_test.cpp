@@ -65,12 +65,16 @@ const HostileCase CASES[] = {
     {"write_file_call", "broke the rules", "openat", ATTACK_TICK, ANY, ANY},
     {"fork_leftover", "broke the rules", "clone", ATTACK_TICK, ANY, ANY},
     {"fork_stays", "broke the rules", "clone", ATTACK_TICK, ANY, ANY},
-    {"sigsys_blocked", "broke the rules", "clone", ATTACK_TICK, ANY, ANY},
-    {"spin_thread", "broke the rules", "clone3", ATTACK_TICK, ANY, ANY},
+    // The C library sets up its thread signals before it asks for a
+    // thread, and which call comes first depends on its version.
+    {"spin_thread", "broke the rules", "rt_sigaction|rt_sigprocmask|clone3?", ATTACK_TICK, ANY, ANY},
     {"kill_parent", "broke the rules", "getppid|kill", ATTACK_TICK, ANY, ANY},
     {"kill_group", "broke the rules", "kill", ATTACK_TICK, ANY, ANY},
     {"close_streams", "broke the rules", "close", ATTACK_TICK, ANY, ANY},
     {"terminal", "broke the rules", "ioctl", ATTACK_TICK, ANY, ANY},
+    // A refused call whose report the plug-in kept from being sent: the
+    // signal that carries it was blocked, so the host died of it instead.
+    {"sigsys_blocked", "broke the rules", nullptr, ATTACK_TICK, ANY, ANY},
     // A refusal the plug-in only claims, with a number no system call has.
     {"channel_refused", "broke the rules", nullptr, ATTACK_TICK, ANY, ANY},
     // Ended in a call.
@@ -361,11 +365,21 @@ TEST_F(HostileLab, EveryAttackEndsItsRoundsAsItShould) {
                 continue;
             }
             EXPECT_STREQ(outcome_name(r.outcome), c.outcome);
-            if (c.detail != nullptr) EXPECT_TRUE(std::regex_match(r.detail, std::regex(c.detail))) << r.detail;
-            if (c.fault_tick != ANY) EXPECT_EQ(r.fault_tick, c.fault_tick);
-            if (c.signal != ANY) EXPECT_EQ(r.signal, c.signal);
-            if (c.exit_code != ANY) EXPECT_EQ(r.exit_code, c.exit_code);
-            if (r.outcome == RoundOutcome::FailedToLoad) EXPECT_EQ(r.ticks, 0) << "a round of it was run";
+            if (c.detail != nullptr) {
+                EXPECT_TRUE(std::regex_match(r.detail, std::regex(c.detail))) << r.detail;
+            }
+            if (c.fault_tick != ANY) {
+                EXPECT_EQ(r.fault_tick, c.fault_tick);
+            }
+            if (c.signal != ANY) {
+                EXPECT_EQ(r.signal, c.signal);
+            }
+            if (c.exit_code != ANY) {
+                EXPECT_EQ(r.exit_code, c.exit_code);
+            }
+            if (r.outcome == RoundOutcome::FailedToLoad) {
+                EXPECT_EQ(r.ticks, 0) << "a round of it was run";
+            }
         }
     }
 }
@@ -376,7 +390,8 @@ TEST_F(HostileLab, WhatAPluginPrintsIsKeptBoundedAndNeverReachesTheTerminal) {
     ASSERT_NE(flood, nullptr);
     for (const RoundResult& r : flood->rounds) {
         EXPECT_EQ(r.output.rfind("abcdefghijklmnopqrstuvwxyz", 0), 0u) << r.output.substr(0, 80);
-        EXPECT_LE(r.output.size(), OUTPUT_KEPT_BYTES);
+        // The bytes kept, and a line that says how many more were not.
+        EXPECT_LE(r.output.size(), OUTPUT_KEPT_BYTES + 64);
     }
     const LevelSummary* terminal = summary_of(hostile_path("terminal"));
     ASSERT_NE(terminal, nullptr);
