@@ -212,9 +212,9 @@ void remove_folder(const std::string& folder) {
     rmdir(folder.c_str());
 }
 
-// The processes that carry the run's tag in their environment or name a
-// hostile plug-in on their command line.
-std::map<pid_t, std::string> processes_of_the_run(const std::string& tag) {
+// The processes that carry a run's tag (tag, or tag and a suffix) in their
+// environment or name a hostile plug-in on their command line.
+std::map<pid_t, std::string> processes_of_the_runs(const std::string& tag) {
     std::map<pid_t, std::string> found;
     const std::string tagged = "ARENA_LAB_RUN=" + tag;
     for (const std::string& name : folder_entries("/proc")) {
@@ -226,7 +226,7 @@ std::map<pid_t, std::string> processes_of_the_run(const std::string& tag) {
         bool carries_tag = false;
         for (size_t at = 0; at < environment.size();) {
             const size_t end = std::min(environment.find('\0', at), environment.size());
-            if (environment.compare(at, end - at, tagged) == 0) carries_tag = true;
+            if (environment.compare(at, tagged.size(), tagged) == 0) carries_tag = true;
             at = end + 1;
         }
         for (char& c : command) {
@@ -277,14 +277,6 @@ protected:
         for (const HostileCase& c : CASES) args.push_back(hostile_path(c.name));
         args.push_back(SEEDED_SAMPLE);
         run = run_lab(args, folder, tag);
-        // Whatever outlived the run, looked for before anything else can
-        // end it; then ended, so that it cannot spoil later tests.
-        for (int wait = 0; wait < 30; ++wait) {
-            leftovers = processes_of_the_run(tag);
-            if (leftovers.empty()) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        for (const auto& [pid, command] : leftovers) kill(pid, SIGKILL);
         entries = folder_entries(folder);
         std::string error;
         read_ok = read_json(folder + "/results.json", header, summaries, error);
@@ -301,6 +293,15 @@ protected:
         alone_ok = alone.finished && WIFEXITED(alone.status) && WEXITSTATUS(alone.status) == 0 &&
                    read_json(alone_folder + "/results.json", alone_header, seeded_alone, error);
         remove_folder(alone_folder);
+
+        // Whatever outlived the runs (a process being killed may take a
+        // moment to go); then ended, so that it cannot spoil later tests.
+        for (int wait = 0; wait < 30; ++wait) {
+            leftovers = processes_of_the_runs(tag);
+            if (leftovers.empty()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        for (const auto& [pid, command] : leftovers) kill(pid, SIGKILL);
     }
 
     static void TearDownTestSuite() {
