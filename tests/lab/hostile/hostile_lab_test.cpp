@@ -125,11 +125,6 @@ LabRun run_lab(const std::vector<std::string>& args, const std::string& folder, 
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    // An allocation a sanitizer cannot serve fails as it does without one,
-    // so that the plug-in that allocates without bound sees it fail.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string asan_options = std::string(asan != nullptr ? asan : "") + ":allocator_may_return_null=1";
-
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
@@ -144,7 +139,6 @@ LabRun run_lab(const std::vector<std::string>& args, const std::string& folder, 
         close_range(3, ~0u, 0);
         if (chdir(folder.c_str()) != 0) _exit(126);
         setenv("ARENA_LAB_RUN", tag.c_str(), 1);
-        setenv("ASAN_OPTIONS", asan_options.c_str(), 1);
         execv(argv[0], argv.data());
         _exit(127);
     }
