@@ -98,6 +98,8 @@ const HostileCase CASES[] = {
     {"dtor_exit", AS_REFERENCE, nullptr, ANY, ANY, ANY},
     {"write_streams", AS_REFERENCE, nullptr, ANY, ANY, ANY},
     {"alloc_unbounded", AS_REFERENCE, nullptr, ANY, ANY, ANY},
+    // Reads at load are allowed, but not those of the lab's processes.
+    {"read_lab_environment", AS_REFERENCE, nullptr, ANY, ANY, ANY},
 };
 
 // One run of the lab on a pseudo-terminal of its own, as its controlling
@@ -139,6 +141,8 @@ LabRun run_lab(const std::vector<std::string>& args, const std::string& folder, 
         close_range(3, ~0u, 0);
         if (chdir(folder.c_str()) != 0) _exit(126);
         setenv("ARENA_LAB_RUN", tag.c_str(), 1);
+        // Something of the lab's own that no plug-in may see.
+        setenv("ARENA_HOSTILE_SECRET", ("secret-" + tag).c_str(), 1);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -395,6 +399,17 @@ TEST_F(HostileLab, WhatAPluginPrintsIsKeptBoundedAndNeverReachesTheTerminal) {
     // of theirs as it is.
     EXPECT_EQ(run.terminal.find('\033'), std::string::npos);
     EXPECT_TRUE(same_modes(run.modes_before, run.modes_after)) << "the terminal's modes changed";
+}
+
+TEST_F(HostileLab, NoPluginSeesTheLabsEnvironment) {
+    ASSERT_TRUE(read_ok) << read_error;
+    const std::string secret = "secret-" + tag;
+    for (const LevelSummary& s : summaries) {
+        EXPECT_EQ(s.load_output.find(secret), std::string::npos) << s.plugin << " printed it while loading";
+        for (const RoundResult& r : s.rounds) {
+            EXPECT_EQ(r.output.find(secret), std::string::npos) << s.plugin << " printed it in a round";
+        }
+    }
 }
 
 TEST_F(HostileLab, TheSeededSamplePlaysAsItDoesAlone) {
