@@ -358,6 +358,7 @@ TEST_F(HostileLab, EveryAttackEndsItsRoundsAsItShould) {
         for (size_t i = 0; i < s->rounds.size(); ++i) {
             const RoundResult& r = s->rounds[i];
             SCOPED_TRACE("round " + std::to_string(i + 1) + ": " + outcome_name(r.outcome) + " (" + r.detail +
+                         ", signal " + std::to_string(r.signal) + ", exit code " + std::to_string(r.exit_code) +
                          ") at tick " + std::to_string(r.fault_tick));
             if (c.outcome == AS_REFERENCE) {
                 EXPECT_EQ(play_differences(r, reference->rounds[i]), "");
