@@ -14,7 +14,8 @@
 #include "support/temp_dir.h"
 #include "tools/lab/battle.h"
 #include "tools/lab/lab_level.h"
-#include "tools/lab/plugin_host.h"
+#include "tools/lab/host_link.h"
+#include "lab_paths.h"
 
 namespace {
 
@@ -36,18 +37,14 @@ ReplayOutcome run(const std::vector<uint8_t>& bytes) {
 
 // Records rounds of the seeded sample on a level into dir.
 LevelSummary record(const std::string& dir, int level_number, int rounds, uint32_t checksum_every) {
-    LoadedPlugin plugin;
     std::string error;
-    EXPECT_TRUE(load_plugin(std::string(LAB_PLUGIN_DIR) + "/librovbot_seeded.so", plugin, error)) << error;
     LabLevel level;
     EXPECT_TRUE(resolve_level(std::to_string(level_number), ARENA_RUN_DIR, 0, level, error)) << error;
-    BattleOptions options;
+    BattleOptions options = lab_options();
     options.rounds = rounds;
     options.record_dir = dir;
     options.checksum_every = checksum_every;
-    LevelSummary summary = run_level(plugin, level, options, nullptr, nullptr);
-    unload_plugin(plugin);
-    return summary;
+    return run_level(test_plugin("rovbot_seeded"), level, options);
 }
 
 class Replays : public ::testing::Test {

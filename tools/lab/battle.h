@@ -68,9 +68,9 @@ struct BattleOptions {
 };
 
 // Runs one round in this process with the plug-in's host already started
-// and routed (host_route); the world starts at the level. replay, when
-// given, records the round.
-RoundResult run_round_here(const BattleOptions& options, HostLink& host, ReplayWriter* replay);
+// and routed (host_route); the world starts at the level; seed drives the
+// autopilot's few choices. replay, when given, records the round.
+RoundResult run_round_here(const BattleOptions& options, uint64_t seed, HostLink& host, ReplayWriter* replay);
 
 // Where battle --record writes a round: DIR/PLUGIN-levelLEVEL-roundNN.replay.
 std::string replay_file_name(const std::string& dir, const std::string& plugin, const std::string& level,

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bot/bot_contract.h"
+#include "tools/lab/channel.h"
 
 // How the plug-in broke its contract where its host could see it.
 enum class PluginFault : int32_t { None = 0, WroteOutsideMemory, WroteIntoWalls };
@@ -44,12 +45,15 @@ constexpr size_t OUTPUT_KEPT_BYTES = 4096;
 struct HostLink {
     pid_t pid = -1;
     int channel = -1;  // the socket to the host
-    int output = -1;   // the host's standard output and error, read end
+    int output_fd = -1;  // the host's standard output and error, read end
     clockid_t cpu_clock{};
     bool have_cpu_clock = false;
     HostLimits limits;
     bool seeded = false;  // the plug-in exports bot_seed
-    uint32_t next_call = 1;
+    uint32_t next_call = 1;    // the number the next call sent gets
+    uint32_t next_answer = 1;  // the call whose answer comes next
+    int64_t answer_clock_ns = 0;  // when the wait for the next answer began
+    int64_t answer_cpu_ns = 0;    // the host's processor time then
     int32_t tick = 0;     // the tick being run, for the reports
 
     HostEnd end = HostEnd::None;
@@ -63,10 +67,10 @@ struct HostLink {
     std::string output;
     int64_t output_dropped = 0;  // bytes printed beyond what is kept
 
-    // The host's processor time as last read, and the wall time the calls
-    // since then took: it may not use more than that outside calls.
-    int64_t cpu_seen_ns = 0;
-    int64_t call_wall_since_ns = 0;
+    // Processor time the host used outside calls, beyond a small allowance
+    // for its own work: a host that keeps using it is spinning.
+    int64_t outside_cpu_ns = 0;
+    int64_t cpu_seen_ns = 0;     // the host's processor time at the last answer or check
 
     int64_t calls = 0;
     int64_t odd_commands = 0;
@@ -89,8 +93,16 @@ bool host_start(HostLink& link, const std::string& host_program, const std::stri
 // Gives the host the level's walls, and the round's seed when give_seed.
 bool host_setup(HostLink& link, const BotWall* walls, int32_t last_wall, bool give_seed, uint64_t seed);
 
-// One bot_move through the host. False once the host has ended (link.end
-// says why); command and memory are then left as they were.
+// Sends the host calls to make one after the other (a tick's calls, known
+// in advance); host_answer then takes their answers in order. False once
+// the host has ended (link.end says why).
+bool host_send_calls(HostLink& link, const CallEntry* calls, uint32_t count);
+// The answer to the next call sent, timed from the moment the previous
+// answer came (or the calls were sent). False once the host has ended;
+// command and memory are then left as they were.
+bool host_answer(HostLink& link, int32_t& command, uint8_t* memory);
+
+// One bot_move through the host: a call sent on its own and its answer.
 bool host_call(HostLink& link, int32_t x, int32_t y, int32_t heading, uint32_t size, int32_t& command,
                uint8_t* memory);
 
