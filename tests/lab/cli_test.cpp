@@ -73,7 +73,7 @@ TEST(LabCli, AWrongCommandLineSaysWhatAndWhereTheHelpIs) {
         {{"battle"}, "no plug-in given\nTry 'arena-lab battle --help'.\n"},
         {{"battle", "--level", "11", "p.so"}, "no level 11: the shipped levels are 0-10"},
         {{"battle", "--level", "3-12", "p.so"}, "no levels 3-12: the shipped levels are 0-10"},
-        {{"battle", "--level", "1-3", "--level", "2", "p.so"}, "level 2 is given twice"},
+        {{"battle", "--level", "1-3", "--level", "02", "p.so"}, "level 2 is given twice"},
         {{"battle", "p.so", "p.so"}, "the plug-in p.so is given twice"},
         {{"battle", "--jobs", "0", "p.so"}, "--jobs takes 1..4096"},
         {{"battle", "--shard", "3/2", "p.so"}, "--shard takes I/N, 1 <= I <= N"},
