@@ -118,9 +118,9 @@ const char* const BATTLE_HELP =
     "                   game's, else the current one)\n"
     "  --json FILE      also write the results as JSON (its folder is made\n"
     "                   when missing)\n"
-    "  --record DIR     write every round that ends as a replay file in DIR\n"
-    "                   (PLUGIN-levelLEVEL-roundNN.replay; DIR is made when\n"
-    "                   missing); a round that crashed or hung leaves none\n"
+    "  --record DIR     write every round as a replay file in DIR (made when\n"
+    "                   missing): PLUGIN-levelLEVEL-roundNN.replay; a faulty\n"
+    "                   round's replay ends where the fault came\n"
     "  --checksum-every N  a checksum of the world every N ticks in the\n"
     "                   replays (default 1)\n"
     "\n"
@@ -210,9 +210,13 @@ bool expand_level(const std::string& arg, std::vector<std::string>& levels, std:
         for (int64_t n = from; n <= to; ++n) levels.push_back(std::to_string(n));
         return true;
     }
-    if (all_digits(arg) && !is_file && !parse_count(arg, 0, LAST_SHIPPED_LEVEL, from)) {
-        error = "no level " + arg + ": the shipped levels are 0-10 (a level file is given by its path)";
-        return false;
+    if (all_digits(arg) && !is_file) {
+        if (!parse_count(arg, 0, LAST_SHIPPED_LEVEL, from)) {
+            error = "no level " + arg + ": the shipped levels are 0-10 (a level file is given by its path)";
+            return false;
+        }
+        levels.push_back(std::to_string(from));  // "05" is level 5, and the same level as "5"
+        return true;
     }
     levels.push_back(arg);
     return true;
