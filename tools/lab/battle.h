@@ -113,6 +113,7 @@ struct LevelSummary {
     uint32_t player_size = 0;
     bool plugin_seeded = false;  // the plug-in exports bot_seed
     std::string load_error;      // empty when the plug-in loaded
+    std::string load_output;     // what it printed while loading (PluginInfo::output)
     std::vector<RoundResult> rounds;
     std::vector<int32_t> call_ns;  // a sample of the calls' times
     int64_t calls = 0;
