@@ -321,7 +321,7 @@ void draw_progress(void* context) {
 RoundResult not_loaded(const RoundJob& job, const PluginInfo& plugin) {
     RoundResult r;
     r.round = job.round;
-    r.outcome = RoundOutcome::FailedToLoad;
+    r.outcome = plugin.lab_failed ? RoundOutcome::Failed : RoundOutcome::FailedToLoad;
     r.detail = plugin.load_error;
     return r;
 }

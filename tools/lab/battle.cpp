@@ -306,6 +306,7 @@ PluginInfo probe_plugin(const std::string& path, const BattleOptions& options) {
     HostLink host;
     host_start(host, host_of(options), path, limits_of(options));
     info.loaded = host.end == HostEnd::None;
+    info.lab_failed = host.end == HostEnd::LinkFailed;
     info.seeded = host.seeded;
     if (!info.loaded) info.load_error = host.detail.empty() ? host_end_text(host) : host.detail;
     host_stop(host);
@@ -328,7 +329,8 @@ std::vector<RoundResult> run_rounds(const std::vector<PluginInfo>& plugins, cons
             const RoundJob& job = jobs[index];
             const PluginInfo& plugin = plugins[job.plugin];
             if (!plugin.loaded) {
-                results[index] = failed_round(job, RoundOutcome::FailedToLoad, plugin.load_error);
+                results[index] = failed_round(job, plugin.lab_failed ? RoundOutcome::Failed : RoundOutcome::FailedToLoad,
+                                              plugin.load_error);
                 if (progress != nullptr) progress(context);
                 continue;
             }

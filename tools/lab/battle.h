@@ -48,7 +48,7 @@ struct RoundResult {
     int64_t blocked_bot_ticks = 0;
     int32_t first_in_box_tick = -1;  // -1 when no bot ever had the player in its box
     PluginFault fault = PluginFault::None;
-    std::string output;          // what the plug-in printed, at most OUTPUT_KEPT_BYTES
+    std::string output;          // what the plug-in printed: its first OUTPUT_KEPT_BYTES, and a line on the rest
     // The calls, timed from the lab's side (a round trip through the host).
     int64_t calls = 0;
     int64_t odd_commands = 0;    // with bits the game does not look at
@@ -86,6 +86,7 @@ struct PluginInfo {
     std::string path;
     bool loaded = false;
     bool seeded = false;
+    bool lab_failed = false;  // not the plug-in's doing: the lab could not start its host
     std::string load_error;  // why it did not load: "it does not export bot_move", ...
     std::string output;      // what it printed while loading
 };

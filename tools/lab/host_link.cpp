@@ -90,13 +90,34 @@ void reap(HostLink& link, int& status, bool& reaped) {
     }
 }
 
+void refused_call(HostLink& link, const RefusedCallMessage& message);
+
+// A refused call the host's handler reported just before the host ended,
+// still waiting on the channel.
+bool refused_call_left(HostLink& link) {
+    if (link.channel < 0) return false;
+    alignas(8) uint8_t buffer[CHANNEL_MESSAGE_MAX];
+    for (;;) {
+        const ssize_t got = recv(link.channel, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got <= 0) return false;
+        HostMessageKind kind{};
+        std::memcpy(&kind, buffer, sizeof kind);
+        if (kind == HostMessageKind::RefusedCall && got == static_cast<ssize_t>(sizeof(RefusedCallMessage))) {
+            RefusedCallMessage message{};
+            std::memcpy(&message, buffer, sizeof message);
+            refused_call(link, message);
+            return true;
+        }
+    }
+}
+
 // The channel closed: the host died, exited or dropped it.
 void host_went_away(HostLink& link, bool loading) {
     int status = 0;
     bool reaped = false;
     reap(link, status, reaped);
     drain_output(link);
-    const std::string during = loading ? " in its start-up code" : "";
+    if (refused_call_left(link)) return;
     if (!reaped) {
         end_host(link, loading ? HostEnd::LoadFailed : HostEnd::Crashed,
                  loading ? "closed its channel to the lab in its start-up code" : "closed its channel to the lab");
@@ -108,6 +129,13 @@ void host_went_away(HostLink& link, bool loading) {
         if (sig == SIGXCPU) {
             end_host(link, loading ? HostEnd::LoadFailed : HostEnd::Hung,
                      loading ? "hung in its start-up code (used up its processor time)" : "used up its processor time");
+            return;
+        }
+        // Only a refused call ends a host by this signal, when the plug-in
+        // has blocked it so that the host's handler cannot report it.
+        if (sig == SIGSYS) {
+            end_host(link, loading ? HostEnd::LoadFailed : HostEnd::BrokeRules,
+                     loading ? "broke the rules in its start-up code" : "a refused system call");
             return;
         }
         link.signal = sig;

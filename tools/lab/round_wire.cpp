@@ -94,7 +94,7 @@ bool decode_round(const std::string& bytes, RoundResult& r) {
     const uint64_t samples = in.take<uint64_t>();
     if (!in.ok || (bytes.size() - in.at) != samples * sizeof(int32_t)) return false;
     r.call_ns.resize(samples);
-    std::memcpy(r.call_ns.data(), bytes.data() + in.at, samples * sizeof(int32_t));
+    if (samples > 0) std::memcpy(r.call_ns.data(), bytes.data() + in.at, samples * sizeof(int32_t));
     const auto outcome = static_cast<int32_t>(r.outcome);
     return outcome >= static_cast<int32_t>(RoundOutcome::Won) && outcome <= static_cast<int32_t>(RoundOutcome::Failed);
 }

@@ -1,6 +1,7 @@
 #include "tools/lab/host/lockdown.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <seccomp.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -93,7 +94,9 @@ size_t common_rules(Rule* rules) {
                            SCMP_SYS(gettimeofday), SCMP_SYS(time), SCMP_SYS(nanosleep), SCMP_SYS(clock_nanosleep),
                            SCMP_SYS(pause), SCMP_SYS(sched_yield), SCMP_SYS(getrandom), SCMP_SYS(fstat),
                            SCMP_SYS(rt_sigprocmask), SCMP_SYS(rt_sigreturn), SCMP_SYS(getpid), SCMP_SYS(gettid),
-                           SCMP_SYS(exit), SCMP_SYS(exit_group)}) {
+                           SCMP_SYS(exit), SCMP_SYS(exit_group),
+                           // A runtime may ask for (or set) the stack its signal handlers run on.
+                           SCMP_SYS(sigaltstack)}) {
         rules[n++] = plain(call);
     }
     for (const int fd : {STDOUT_FILENO, STDERR_FILENO, HOST_CHANNEL_FD}) {
@@ -134,6 +137,14 @@ bool lock_down_process(const HostLimitsSetting& limits) {
         !set_limit(RLIMIT_AS, space, space)) {
         return false;
     }
+    // No capabilities, whoever started the lab: a host run by root could
+    // otherwise read the lab's memory and environment through /proc
+    // despite its being non-dumpable, and files whatever their modes.
+    prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0);
+    for (int cap = 0; cap <= CAP_LAST_CAP; ++cap) prctl(PR_CAPBSET_DROP, cap, 0, 0, 0);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct no_capabilities[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capset, &header, no_capabilities) != 0) return false;
     return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0;
 }
 
