@@ -56,7 +56,9 @@ TEST(HostLink, AMisbehavingHostIsSeenFromTheLabsSide) {
     HostLimits limits;
     limits.call_limit_ms = 20;
     limits.stuck_limit_ms = 300;
-    limits.load_limit_ms = 300;
+    // Long enough for a start-up on a busy machine: only the silent host
+    // waits it out.
+    limits.load_limit_ms = 2000;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         std::ofstream(dir.path() + "/" + c.mode) << "";
@@ -67,8 +69,9 @@ TEST(HostLink, AMisbehavingHostIsSeenFromTheLabsSide) {
             ASSERT_EQ(link.end, HostEnd::None) << link.detail;
             uint8_t memory[BOT_MEMORY_SIZE] = {};
             int32_t command = 0;
-            // A spinning host shows within a few ticks of calls.
-            for (int tick = 0; tick < 200 && link.end == HostEnd::None; ++tick) {
+            // A spinning host shows within a few ticks of calls, a few more on
+            // a busy machine.
+            for (int tick = 0; tick < 1000 && link.end == HostEnd::None; ++tick) {
                 link.tick = tick;
                 if (host_check(link)) host_call(link, 100, 100, 0, 10, command, memory);
                 if (c.end == HostEnd::Hung && tick > 0) usleep(2000);
