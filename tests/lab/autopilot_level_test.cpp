@@ -7,7 +7,7 @@
 
 #include "tools/lab/battle.h"
 #include "tools/lab/lab_level.h"
-#include "lab_paths.h"
+#include "lab_support.h"
 #include "tools/lab/report.h"
 
 namespace {

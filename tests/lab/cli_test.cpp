@@ -14,13 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "lab_support.h"
 #include "tools/lab/report.h"
 
 namespace {
 
-const std::string WORK = LAB_TEST_WORK_DIR "/cli_test";
+// A folder of this process's own: the cases run as processes side by side.
+const std::string WORK = LAB_TEST_WORK_DIR "/cli_test-" + std::to_string(getpid());
 
-std::string plugin(const std::string& name) { return std::string(LAB_PLUGIN_DIR) + "/lib" + name + ".so"; }
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -94,7 +95,7 @@ TEST(LabCli, AWrongCommandLineSaysWhatAndWhereTheHelpIs) {
 }
 
 TEST(LabCli, ResultsThatCannotBeWrittenAreToldBeforeTheFirstRound) {
-    const std::string seeded = plugin("rovbot_seeded");
+    const std::string seeded = test_plugin("rovbot_seeded");
     const struct {
         std::vector<std::string> args;
         const char* error;
@@ -117,7 +118,7 @@ TEST(LabCli, ResultsThatCannotBeWrittenAreToldBeforeTheFirstRound) {
 TEST(LabCli, WhatAPluginPrintsIsShownDefusedAndKeptInTheJson) {
     const std::string json = WORK + "/chatty.json";
     const LabRun run = lab({"battle", "--level", "1", "--rounds", "1", "--ticks", "50", "--plugin-output", "--json", json,
-                         plugin("lab_chatty_plugin")});
+                         test_plugin("lab_chatty_plugin")});
     ASSERT_EQ(run.code, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("    the plug-in printed while loading:\n      | loading\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("    round 1: timed out at tick 50\n      the plug-in printed:\n      | loading\n"
@@ -134,7 +135,7 @@ TEST(LabCli, WhatAPluginPrintsIsShownDefusedAndKeptInTheJson) {
     EXPECT_EQ(summaries[0].load_output, "loading\n");
     EXPECT_EQ(summaries[0].rounds[0].output, "loading\nhello \x1b[31m\xff red\n");
     // Without the option the table holds none of it.
-    const LabRun quiet = lab({"battle", "--level", "1", "--rounds", "1", "--ticks", "50", plugin("lab_chatty_plugin")});
+    const LabRun quiet = lab({"battle", "--level", "1", "--rounds", "1", "--ticks", "50", test_plugin("lab_chatty_plugin")});
     EXPECT_EQ(quiet.out.find("printed"), std::string::npos) << quiet.out;
 }
 
@@ -157,20 +158,7 @@ void expect_same_results(const std::vector<LevelSummary>& got, const std::vector
             const RoundResult& a = got[i].rounds[r];
             const RoundResult& b = want[i].rounds[r];
             SCOPED_TRACE(b.round);
-            EXPECT_EQ(a.round, b.round);
-            EXPECT_EQ(a.outcome, b.outcome);
-            EXPECT_EQ(a.ticks, b.ticks);
-            EXPECT_EQ(a.fault_tick, b.fault_tick);
-            EXPECT_EQ(a.signal, b.signal);
-            EXPECT_EQ(a.detail, b.detail);
-            EXPECT_EQ(a.hp_lost, b.hp_lost);
-            EXPECT_EQ(a.bot_shots, b.bot_shots);
-            EXPECT_EQ(a.hits_on_player, b.hits_on_player);
-            EXPECT_EQ(a.bot_ticks, b.bot_ticks);
-            EXPECT_EQ(a.blocked_bot_ticks, b.blocked_bot_ticks);
-            EXPECT_EQ(a.first_in_box_tick, b.first_in_box_tick);
-            EXPECT_EQ(a.calls, b.calls);
-            EXPECT_EQ(a.odd_commands, b.odd_commands);
+            expect_same_play(a, b);
         }
     }
 }
@@ -180,8 +168,8 @@ void expect_same_results(const std::vector<LevelSummary>& got, const std::vector
 // a level's rounds unevenly.
 TEST(LabCli, APartedRunMergesIntoTheRunAsAWhole) {
     const std::vector<std::string> run_args = {"--level", "1-2", "--rounds", "3", "--ticks", "200",
-                                               plugin("rovbot_seeded"), plugin("lab_no_bot_move"),
-                                               plugin("lab_crash_plugin")};
+                                               test_plugin("rovbot_seeded"), test_plugin("lab_no_bot_move"),
+                                               test_plugin("lab_crash_plugin")};
     const auto battle = [&](std::vector<std::string> extra) {
         std::vector<std::string> args = {"battle"};
         args.insert(args.end(), run_args.begin(), run_args.end());

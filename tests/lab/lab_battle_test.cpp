@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lab_paths.h"
+#include "lab_support.h"
 #include "sim/world.h"
 #include "support/temp_dir.h"
 #include "tools/lab/battle.h"
@@ -119,17 +119,6 @@ TEST(LabBattle, TheSameSeedRepeatsASeededBattle) {
     EXPECT_GT(first.worst_call_ns, 0);
 }
 
-std::vector<uint8_t> file_bytes(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr) return bytes;
-    uint8_t buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-    std::fclose(in);
-    return bytes;
-}
-
 // Rounds side by side finish in any order; the results, in the jobs' order,
 // and the replays are those of one round after the other.
 TEST(LabBattle, RoundsSideBySideGiveWhatRoundsInTurnGive) {
@@ -156,17 +145,8 @@ TEST(LabBattle, RoundsSideBySideGiveWhatRoundsInTurnGive) {
     ASSERT_EQ(results[1].size(), jobs.size());
     for (size_t j = 0; j < jobs.size(); ++j) {
         SCOPED_TRACE("job " + std::to_string(j));
-        const RoundResult& a = results[0][j];
-        const RoundResult& b = results[1][j];
-        EXPECT_EQ(a.round, jobs[j].round);
-        EXPECT_EQ(a.outcome, b.outcome);
-        EXPECT_EQ(a.ticks, b.ticks);
-        EXPECT_EQ(a.fault_tick, b.fault_tick);
-        EXPECT_EQ(a.bot_ticks, b.bot_ticks);
-        EXPECT_EQ(a.blocked_bot_ticks, b.blocked_bot_ticks);
-        EXPECT_EQ(a.hits_on_player, b.hits_on_player);
-        EXPECT_EQ(a.first_in_box_tick, b.first_in_box_tick);
-        EXPECT_EQ(a.calls, b.calls);
+        EXPECT_EQ(results[0][j].round, jobs[j].round);
+        expect_same_play(results[0][j], results[1][j]);
         const std::string name =
             replay_file_name("", plugins[jobs[j].plugin].path, levels[jobs[j].level].label, jobs[j].round);
         const std::vector<uint8_t> one = file_bytes(dir.path() + "/jobs1" + name);

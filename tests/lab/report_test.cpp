@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "lab_support.h"
 #include "tools/lab/report.h"
 
 using namespace std::string_literals;
@@ -21,7 +23,8 @@ namespace {
 
 // Files of these tests, in the build tree.
 std::string scratch_dir() {
-    const std::string dir = LAB_TEST_WORK_DIR "/report_test";
+    // A folder of this process's own: the cases run as processes side by side.
+    const std::string dir = LAB_TEST_WORK_DIR "/report_test-" + std::to_string(getpid());
     mkdir(LAB_TEST_WORK_DIR, 0777);
     mkdir(dir.c_str(), 0777);
     return dir;
@@ -133,23 +136,8 @@ struct Fixture {
 };
 
 void expect_same_round(const RoundResult& a, const RoundResult& b) {
-    EXPECT_EQ(a.round, b.round);
-    EXPECT_EQ(a.outcome, b.outcome);
-    EXPECT_EQ(a.ticks, b.ticks);
-    EXPECT_EQ(a.fault_tick, b.fault_tick);
-    EXPECT_EQ(a.signal, b.signal);
-    EXPECT_EQ(a.exit_code, b.exit_code);
-    EXPECT_EQ(a.detail, b.detail);
-    EXPECT_EQ(a.hp_lost, b.hp_lost);
-    EXPECT_EQ(a.bot_shots, b.bot_shots);
-    EXPECT_EQ(a.hits_on_player, b.hits_on_player);
-    EXPECT_EQ(a.bot_ticks, b.bot_ticks);
-    EXPECT_EQ(a.blocked_bot_ticks, b.blocked_bot_ticks);
-    EXPECT_EQ(a.first_in_box_tick, b.first_in_box_tick);
-    EXPECT_EQ(a.fault, b.fault);
+    expect_same_play(a, b);
     EXPECT_EQ(a.output, b.output);
-    EXPECT_EQ(a.calls, b.calls);
-    EXPECT_EQ(a.odd_commands, b.odd_commands);
     EXPECT_EQ(a.worst_call_ns, b.worst_call_ns);
 }
 

@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "tools/lab/report.h"
+#include "tools/text_codec.h"
 
 namespace {
 
@@ -283,24 +284,6 @@ char peek(const Parser& p) { return at_end(p) ? '\0' : p.text[p.at]; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The code point a surrogate pair or a single \u stands for, as UTF-8.
-void append_utf8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 bool parse_hex4(Parser& p, uint32_t& value) {
     if (p.at + 4 > p.text.size()) return parse_fail(p, "expected four hex digits after \\u");
