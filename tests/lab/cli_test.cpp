@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -221,6 +223,49 @@ TEST(LabCli, APartedRunMergesIntoTheRunAsAWhole) {
         EXPECT_EQ(run.code, 1);
         EXPECT_NE(run.err.find(r.error), std::string::npos) << run.err;
     }
+}
+
+// The running processes whose environment holds ARENA_LAB_RUN=tag; one
+// that has ended and waits to be reaped does not count.
+int processes_tagged(const std::string& tag) {
+    const std::string tagged = std::string("ARENA_LAB_RUN=") + tag + '\0';
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string environment = read_file(entry.path().string() + "/environ") + '\0';
+        if (environment.find(tagged) == std::string::npos) continue;
+        const std::string stat = read_file(entry.path().string() + "/stat");
+        const size_t close = stat.rfind(')');
+        if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z') ++count;
+    }
+    return count;
+}
+
+// Killed while a plug-in hangs in a call, the lab takes its rounds' processes
+// and their hosts with it.
+TEST(LabCli, ALabKilledMidRoundLeavesNoProcessBehind) {
+    const std::string tag = "cli-test-" + std::to_string(getpid());
+    mkdir(LAB_TEST_WORK_DIR, 0777);
+    mkdir(WORK.c_str(), 0777);
+    const pid_t lab_pid = fork();
+    if (lab_pid == 0) {
+        setenv("ARENA_LAB_RUN", tag.c_str(), 1);
+        const int quiet = open((WORK + "/killed").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        const std::string plugin = test_plugin("lab_hang_plugin");
+        execl(ARENA_LAB, ARENA_LAB, "battle", "--level", "1", "--rounds", "4", "--jobs", "2", "--call-limit", "60000",
+              plugin.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(lab_pid, 0);
+    // The lab, two rounds and their two hosts, hanging in a call.
+    for (int i = 0; i < 500 && processes_tagged(tag) < 5; ++i) usleep(10000);
+    EXPECT_EQ(processes_tagged(tag), 5);
+    kill(lab_pid, SIGKILL);
+    int status = 0;
+    waitpid(lab_pid, &status, 0);
+    for (int i = 0; i < 300 && processes_tagged(tag) > 0; ++i) usleep(10000);
+    EXPECT_EQ(processes_tagged(tag), 0);
 }
 
 }  // namespace
