@@ -4,6 +4,7 @@
 #   games/arena-data             the data tool
 #   lib/arena/arena              the program, beside the plug-in it binds
 #   lib/arena/librovbot.so       through its run path $ORIGIN
+#   lib/arena/arena-lab-host     where the bot lab runs plug-ins
 #   share/games/arena/           the data files
 #   share/applications, share/metainfo, share/icons/hicolor, share/man/man6,
 #   share/doc/arena              desktop entry, AppStream data, icons, manual
@@ -49,10 +50,15 @@ install(TARGETS arena RUNTIME DESTINATION ${ARENA_INSTALL_PKGLIBDIR})
 install(TARGETS rovbot LIBRARY DESTINATION ${ARENA_INSTALL_PKGLIBDIR}
   PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(TARGETS arena-data RUNTIME DESTINATION ${ARENA_INSTALL_GAMESDIR})
-# The bot lab, beside the data tool; installed, it finds the installed levels.
+# The bot lab, beside the data tool; installed, it finds the installed
+# levels, and the host it runs plug-ins in beside the program (a helper, not
+# a command of its own).
 if(TARGET arena-lab)
   install(TARGETS arena-lab RUNTIME DESTINATION ${ARENA_INSTALL_GAMESDIR})
+  install(TARGETS arena-lab-host RUNTIME DESTINATION ${ARENA_INSTALL_PKGLIBDIR})
   target_compile_definitions(arena-lab PRIVATE ARENA_LAB_INSTALLED_DATA="${ARENA_GAMES_TO_DATA}")
+  target_compile_definitions(arena_lab_lib PRIVATE
+    ARENA_LAB_INSTALLED_HOST="${ARENA_GAMES_TO_PROGRAM}/arena-lab-host")
 endif()
 install(FILES ${ARENA_DATA_FILES} DESTINATION ${ARENA_INSTALL_PKGDATADIR})
 

@@ -2,7 +2,7 @@
 # ones. Sourced by the other scripts.
 
 # Building the game and its tools.
-BUILD_PACKAGES=(cmake ninja-build g++ libsdl2-dev zlib1g-dev libgif-dev)
+BUILD_PACKAGES=(cmake ninja-build g++ libsdl2-dev zlib1g-dev libgif-dev libseccomp-dev)
 # Building and running the tests and benchmarks.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
     desktop-file-utils appstream)

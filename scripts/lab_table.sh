@@ -20,12 +20,13 @@ table=$("$run/arena-lab" battle --rounds 20 --level all "$run/librovbot.so")
     echo "the autopilot, at the size a straight run through the levels brings."
     echo
     echo "Columns: the player's size, rounds, the player's wins and losses, the"
-    echo "median ticks to a win, hit points the player lost per round, the bots'"
-    echo "shots and their hits on the player, the share of ticks the bots spent"
-    echo "blocked, the median tick a bot first had the player in its aiming box,"
-    echo "and the plug-in's time per call in microseconds (median, worst), by the"
-    echo "clock on the wall: on a busy machine the worst holds the pauses in"
-    echo "which the machine ran other work."
+    echo "rounds that reached the tick limit, the median ticks to a win, hit"
+    echo "points the player lost per round, the bots' shots and their hits on the"
+    echo "player, the share of ticks the bots spent blocked, the median tick a bot"
+    echo "first had the player in its aiming box, and the plug-in's time per call"
+    echo "in microseconds (median, worst): a round trip to the process the"
+    echo "plug-in runs in, by the clock on the wall, so on a busy machine the"
+    echo "worst holds the pauses in which the machine ran other work."
     echo
     echo '```'
     echo "$table" | sed -e '/^$/d' -e "s|$PWD/||"

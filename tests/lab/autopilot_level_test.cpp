@@ -7,7 +7,7 @@
 
 #include "tools/lab/battle.h"
 #include "tools/lab/lab_level.h"
-#include "tools/lab/plugin_host.h"
+#include "lab_support.h"
 #include "tools/lab/report.h"
 
 namespace {
@@ -18,17 +18,15 @@ constexpr int32_t WINS_NEEDED = 16;
 class AutopilotWins : public ::testing::TestWithParam<int> {};
 
 TEST_P(AutopilotWins, AtLeast16Of20RoundsAgainstTheSample) {
-    LoadedPlugin plugin;
     std::string error;
-    ASSERT_TRUE(load_plugin(std::string(LAB_PLUGIN_DIR) + "/librovbot_seeded.so", plugin, error)) << error;
     LabLevel level;
     ASSERT_TRUE(resolve_level(std::to_string(GetParam()), ARENA_RUN_DIR, 0, level, error)) << error;
-    BattleOptions options;
+    BattleOptions options = lab_options();
     options.rounds = ROUNDS;
     options.seed = 20;
     // Generous: these rounds measure the pilot, not the plug-in's speed.
     options.call_limit_ms = 5000;
-    const LevelSummary summary = run_level(plugin, level, options, nullptr, nullptr);
+    const LevelSummary summary = run_level(test_plugin("rovbot_seeded"), level, options);
     const LevelFigures f = figures_of(summary);
     std::string outcomes;
     for (const RoundResult& r : summary.rounds) {
@@ -37,7 +35,6 @@ TEST_P(AutopilotWins, AtLeast16Of20RoundsAgainstTheSample) {
     EXPECT_GE(f.wins, WINS_NEEDED) << outcomes;
     std::printf("level %d, size %u: %d of %d won, median %.0f ticks, %.1f hit points lost a round\n", GetParam(),
                 level.player_size, f.wins, f.rounds, f.median_win_ticks, f.mean_hp_lost);
-    unload_plugin(plugin);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotWins, ::testing::Range(0, 11),

@@ -2,16 +2,18 @@
 // fault and tick, and the lab goes on; and the figures of a plain battle.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "lab_support.h"
+#include "sim/world.h"
+#include "support/temp_dir.h"
 #include "tools/lab/battle.h"
 #include "tools/lab/lab_level.h"
-#include "sim/world.h"
-#include "tools/lab/plugin_host.h"
 
 namespace {
-
-std::string plugin_path(const std::string& name) { return std::string(LAB_PLUGIN_DIR) + "/lib" + name + ".so"; }
 
 LabLevel shipped_level(int number, uint32_t size = 0) {
     LabLevel level;
@@ -39,36 +41,30 @@ const FaultCase FAULT_CASES[] = {
 
 TEST(LabBattle, AFaultyPluginEndsOnlyItsRoundsWithTheirTick) {
     const LabLevel level = shipped_level(1);
-    BattleOptions options;
+    BattleOptions options = lab_options();
     options.rounds = 2;
     options.tick_limit = 100;
+    options.jobs = 2;
     for (const FaultCase& c : FAULT_CASES) {
         SCOPED_TRACE(c.plugin);
-        LoadedPlugin plugin;
-        std::string error;
-        ASSERT_TRUE(load_plugin(plugin_path(c.plugin), plugin, error)) << error;
-        const LevelSummary summary = run_level(plugin, level, options, nullptr, nullptr);
+        const LevelSummary summary = run_level(test_plugin(c.plugin), level, options);
         ASSERT_EQ(summary.rounds.size(), 2u);
         for (const RoundResult& r : summary.rounds) {
-            EXPECT_EQ(r.outcome, c.outcome) << outcome_name(r.outcome);
+            EXPECT_EQ(r.outcome, c.outcome) << outcome_name(r.outcome) << " " << r.detail;
             EXPECT_EQ(r.fault_tick, 4);
             EXPECT_EQ(r.fault, c.fault);
             if (c.outcome == RoundOutcome::Crashed) {
                 EXPECT_EQ(r.signal, 11);
             }
         }
-        unload_plugin(plugin);
     }
 }
 
 TEST(LabBattle, OddCommandsAreCountedAndTheRoundGoesOn) {
-    LoadedPlugin plugin;
-    std::string error;
-    ASSERT_TRUE(load_plugin(plugin_path("lab_odd_commands_plugin"), plugin, error)) << error;
-    BattleOptions options;
+    BattleOptions options = lab_options();
     options.rounds = 2;
     options.tick_limit = 50;
-    const LevelSummary summary = run_level(plugin, shipped_level(1), options, nullptr, nullptr);
+    const LevelSummary summary = run_level(test_plugin("lab_odd_commands_plugin"), shipped_level(1), options);
     ASSERT_EQ(summary.rounds.size(), 2u);
     for (const RoundResult& r : summary.rounds) {
         EXPECT_TRUE(r.outcome == RoundOutcome::TimedOut || r.outcome == RoundOutcome::Won) << outcome_name(r.outcome);
@@ -76,29 +72,40 @@ TEST(LabBattle, OddCommandsAreCountedAndTheRoundGoesOn) {
     }
     EXPECT_GT(summary.odd_commands, 0);
     EXPECT_LT(summary.odd_commands, summary.calls);  // the first four calls are plain
-    unload_plugin(plugin);
 }
 
-TEST(LabBattle, LoadingRefusesWhatIsNoPlugin) {
-    LoadedPlugin plugin;
-    std::string error;
-    EXPECT_FALSE(load_plugin(plugin_path("lab_no_bot_move"), plugin, error));
-    EXPECT_NE(error.find("does not export bot_move"), std::string::npos) << error;
-    EXPECT_FALSE(load_plugin(plugin_path("no_such_library"), plugin, error));
-    EXPECT_NE(error.find("cannot load the plug-in"), std::string::npos) << error;
+TEST(LabBattle, WhatIsNoPluginFailsToLoadWithTheReason) {
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {test_plugin("lab_no_bot_move"), "it does not export bot_move"},
+        {test_plugin("no_such_library"), "cannot load it: No such file or directory"},
+        {ARENA_SOURCE_DIR "/README.md", "cannot load it: "},
+    };
+    for (const auto& c : cases) {
+        const PluginInfo info = probe_plugin(c.path, lab_options());
+        EXPECT_FALSE(info.loaded) << c.path;
+        EXPECT_NE(info.load_error.find(c.reason), std::string::npos) << info.load_error;
+        // Its rounds are reported, not run.
+        BattleOptions options = lab_options();
+        options.rounds = 2;
+        const LevelSummary summary = run_level(c.path, shipped_level(1), options);
+        ASSERT_EQ(summary.rounds.size(), 2u);
+        EXPECT_EQ(summary.rounds[1].outcome, RoundOutcome::FailedToLoad);
+        EXPECT_EQ(summary.rounds[1].round, 1);
+        EXPECT_EQ(summary.load_error, info.load_error);
+    }
 }
 
 TEST(LabBattle, TheSameSeedRepeatsASeededBattle) {
-    LoadedPlugin plugin;
-    std::string error;
-    ASSERT_TRUE(load_plugin(plugin_path("rovbot_seeded"), plugin, error)) << error;
-    ASSERT_NE(plugin.seed, nullptr);
-    BattleOptions options;
+    BattleOptions options = lab_options();
     options.rounds = 3;
     options.tick_limit = 400;
     const LabLevel level = shipped_level(3);
-    const LevelSummary first = run_level(plugin, level, options, nullptr, nullptr);
-    const LevelSummary again = run_level(plugin, level, options, nullptr, nullptr);
+    const LevelSummary first = run_level(test_plugin("rovbot_seeded"), level, options);
+    const LevelSummary again = run_level(test_plugin("rovbot_seeded"), level, options);
+    EXPECT_TRUE(first.plugin_seeded);
     ASSERT_EQ(first.rounds.size(), 3u);
     for (size_t i = 0; i < first.rounds.size(); ++i) {
         EXPECT_EQ(first.rounds[i].outcome, again.rounds[i].outcome);
@@ -110,7 +117,43 @@ TEST(LabBattle, TheSameSeedRepeatsASeededBattle) {
     }
     EXPECT_GT(first.calls, 0);
     EXPECT_GT(first.worst_call_ns, 0);
-    unload_plugin(plugin);
+}
+
+// Rounds side by side finish in any order; the results, in the jobs' order,
+// and the replays are those of one round after the other.
+TEST(LabBattle, RoundsSideBySideGiveWhatRoundsInTurnGive) {
+    TempDir dir;
+    const std::vector<PluginInfo> plugins{probe_plugin(test_plugin("rovbot_seeded"), lab_options()),
+                                          probe_plugin(test_plugin("lab_crash_plugin"), lab_options())};
+    const std::vector<LabLevel> levels{shipped_level(2), shipped_level(7)};
+    std::vector<RoundJob> jobs;
+    for (size_t p = 0; p < plugins.size(); ++p) {
+        for (size_t l = 0; l < levels.size(); ++l) {
+            for (int32_t round = 0; round < 3; ++round) jobs.push_back(RoundJob{p, l, round});
+        }
+    }
+    std::vector<RoundResult> results[2];
+    for (const int32_t side_by_side : {1, 3}) {
+        BattleOptions options = lab_options();
+        options.tick_limit = 300;
+        options.jobs = side_by_side;
+        options.record_dir = dir.path() + "/jobs" + std::to_string(side_by_side);
+        std::filesystem::create_directory(options.record_dir);
+        results[side_by_side == 1 ? 0 : 1] = run_rounds(plugins, levels, jobs, options, nullptr, nullptr);
+    }
+    ASSERT_EQ(results[0].size(), jobs.size());
+    ASSERT_EQ(results[1].size(), jobs.size());
+    for (size_t j = 0; j < jobs.size(); ++j) {
+        SCOPED_TRACE("job " + std::to_string(j));
+        EXPECT_EQ(results[0][j].round, jobs[j].round);
+        expect_same_play(results[0][j], results[1][j]);
+        const std::string name =
+            replay_file_name("", plugins[jobs[j].plugin].path, levels[jobs[j].level].label, jobs[j].round);
+        const std::vector<uint8_t> one = file_bytes(dir.path() + "/jobs1" + name);
+        EXPECT_FALSE(one.empty()) << name;
+        EXPECT_EQ(one, file_bytes(dir.path() + "/jobs3" + name)) << name;
+    }
+    EXPECT_EQ(results[0][9].outcome, RoundOutcome::Crashed);
 }
 
 TEST(LabLevels, AStraightRunGrowsThePlayerByOneALevelUpTo25) {

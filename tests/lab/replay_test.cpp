@@ -14,20 +14,10 @@
 #include "support/temp_dir.h"
 #include "tools/lab/battle.h"
 #include "tools/lab/lab_level.h"
-#include "tools/lab/plugin_host.h"
+#include "tools/lab/host_link.h"
+#include "lab_support.h"
 
 namespace {
-
-std::vector<uint8_t> read_bytes(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr) return bytes;
-    uint8_t buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-    std::fclose(in);
-    return bytes;
-}
 
 ReplayOutcome run(const std::vector<uint8_t>& bytes) {
     route_bot_move_to_replay();
@@ -36,18 +26,14 @@ ReplayOutcome run(const std::vector<uint8_t>& bytes) {
 
 // Records rounds of the seeded sample on a level into dir.
 LevelSummary record(const std::string& dir, int level_number, int rounds, uint32_t checksum_every) {
-    LoadedPlugin plugin;
     std::string error;
-    EXPECT_TRUE(load_plugin(std::string(LAB_PLUGIN_DIR) + "/librovbot_seeded.so", plugin, error)) << error;
     LabLevel level;
     EXPECT_TRUE(resolve_level(std::to_string(level_number), ARENA_RUN_DIR, 0, level, error)) << error;
-    BattleOptions options;
+    BattleOptions options = lab_options();
     options.rounds = rounds;
     options.record_dir = dir;
     options.checksum_every = checksum_every;
-    LevelSummary summary = run_level(plugin, level, options, nullptr, nullptr);
-    unload_plugin(plugin);
-    return summary;
+    return run_level(test_plugin("rovbot_seeded"), level, options);
 }
 
 class Replays : public ::testing::Test {
@@ -65,7 +51,7 @@ TEST_F(Replays, RecordedRoundsReplayToAMatch) {
         const LevelSummary summary = record(dir_.path(), c.level, 2, c.checksum_every);
         for (int32_t round = 0; round < 2; ++round) {
             const std::vector<uint8_t> bytes =
-                read_bytes(replay_file_name(dir_.path(), summary.plugin, summary.level, round));
+                file_bytes(replay_file_name(dir_.path(), summary.plugin, summary.level, round));
             ASSERT_FALSE(bytes.empty());
             const ReplayOutcome outcome = run(bytes);
             EXPECT_EQ(outcome.verdict, ReplayVerdict::Matches) << outcome.message;
@@ -112,7 +98,7 @@ size_t nth_command(const std::vector<uint8_t>& bytes, int wanted_tick, int& tick
 
 TEST_F(Replays, ChangedBytesAreFound) {
     const LevelSummary summary = record(dir_.path(), 5, 1, 1);
-    const std::vector<uint8_t> good = read_bytes(replay_file_name(dir_.path(), summary.plugin, summary.level, 0));
+    const std::vector<uint8_t> good = file_bytes(replay_file_name(dir_.path(), summary.plugin, summary.level, 0));
     ASSERT_GT(good.size(), 100u);
 
     // Any byte changed: the closing hash no longer matches.
@@ -143,7 +129,7 @@ TEST_F(Replays, ChangedBytesAreFound) {
 
 TEST_F(Replays, FilesThatCannotBeReplayedSayWhy) {
     const LevelSummary summary = record(dir_.path(), 1, 1, 1);
-    const std::vector<uint8_t> good = read_bytes(replay_file_name(dir_.path(), summary.plugin, summary.level, 0));
+    const std::vector<uint8_t> good = file_bytes(replay_file_name(dir_.path(), summary.plugin, summary.level, 0));
     ASSERT_GT(good.size(), 40u);
     std::vector<uint8_t> other_build = good;
     other_build[8] += 1;  // the format version

@@ -6,8 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "flow/compose_frame.h"
-#include "render/frame.h"
+#include "flow/message_handlers.h"
 #include "sim/aiming.h"
 #include "sim/collision.h"
 #include "sim/geometry.h"
@@ -113,7 +112,103 @@ bool can_hit_from(const Actor& p, const Actor& bot, int32_t x, int32_t y) {
     return clear_shot_line(x, y, bot.x, bot.y);
 }
 
+
+// The eight steps between grid points: straight ones first, then diagonals.
+constexpr int32_t STEP_DX[8] = {1, -1, 0, 0, 1, 1, -1, -1};
+constexpr int32_t STEP_DY[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+constexpr int32_t STEP_COST[8] = {STRAIGHT_COST, STRAIGHT_COST, STRAIGHT_COST, STRAIGHT_COST,
+                                  DIAGONAL_COST, DIAGONAL_COST, DIAGONAL_COST, DIAGONAL_COST};
+
+// Which steps lead from each cell to a standable one, a bit per step. A
+// diagonal step needs both straight neighbours, so that paths keep off wall
+// corners.
+void make_steps(Autopilot& pilot) {
+    pilot.steps.assign(pilot.standable.size(), 0);
+    for (int32_t row = 0; row < Autopilot::ROWS; ++row) {
+        for (int32_t column = 0; column < Autopilot::COLUMNS; ++column) {
+            uint8_t bits = 0;
+            for (int32_t k = 0; k < 8; ++k) {
+                const int32_t nc = column + STEP_DX[k];
+                const int32_t nr = row + STEP_DY[k];
+                if (nc < 0 || nr < 0 || nc >= Autopilot::COLUMNS || nr >= Autopilot::ROWS) continue;
+                if (pilot.standable[static_cast<size_t>(cell_of(nc, nr))] == 0) continue;
+                if (STEP_DX[k] != 0 && STEP_DY[k] != 0 &&
+                    (pilot.standable[static_cast<size_t>(cell_of(nc, row))] == 0 ||
+                     pilot.standable[static_cast<size_t>(cell_of(column, nr))] == 0)) {
+                    continue;
+                }
+                bits = static_cast<uint8_t>(bits | (1u << k));
+            }
+            pilot.steps[static_cast<size_t>(cell_of(column, row))] = bits;
+        }
+    }
+}
+
+// A search from the cells set to 0 in spread.distance (the rest
+// UNREACHED): 5 a straight step, 7 a diagonal one. Nothing is worked out
+// until it is asked for (settled).
+void spread_start(GridSpread& spread) {
+    for (std::vector<int32_t>& bucket : spread.buckets) bucket.clear();
+    for (size_t c = 0; c < spread.distance.size(); ++c) {
+        if (spread.distance[c] == 0) spread.buckets[0].push_back(static_cast<int32_t>(c));
+    }
+    spread.current = 0;
+    spread.empty_run = 0;
+    spread.finished = false;
+}
+
+// Empties the next bucket of the search. A step never lands in the bucket
+// being emptied, since neither cost is a multiple of their number.
+void spread_on(const Autopilot& pilot, GridSpread& spread) {
+    constexpr int32_t BUCKETS = GridSpread::BUCKETS;
+    static_assert(STRAIGHT_COST % BUCKETS != 0 && DIAGONAL_COST % BUCKETS != 0 && DIAGONAL_COST < BUCKETS);
+    constexpr int32_t STEP_OFFSET[8] = {
+        STEP_DY[0] * Autopilot::COLUMNS + STEP_DX[0], STEP_DY[1] * Autopilot::COLUMNS + STEP_DX[1],
+        STEP_DY[2] * Autopilot::COLUMNS + STEP_DX[2], STEP_DY[3] * Autopilot::COLUMNS + STEP_DX[3],
+        STEP_DY[4] * Autopilot::COLUMNS + STEP_DX[4], STEP_DY[5] * Autopilot::COLUMNS + STEP_DX[5],
+        STEP_DY[6] * Autopilot::COLUMNS + STEP_DX[6], STEP_DY[7] * Autopilot::COLUMNS + STEP_DX[7]};
+    const int32_t current = spread.current;
+    std::vector<int32_t>& bucket = spread.buckets[static_cast<size_t>(current % BUCKETS)];
+    spread.current += 1;
+    if (bucket.empty()) {
+        spread.empty_run += 1;
+        spread.finished = spread.empty_run >= BUCKETS;
+        return;
+    }
+    spread.empty_run = 0;
+    int32_t* const dist = spread.distance.data();
+    const uint8_t* const steps = pilot.steps.data();
+    for (const int32_t c : bucket) {
+        if (dist[c] != current) continue;
+        for (uint32_t bits = steps[c]; bits != 0; bits &= bits - 1) {
+            const int k = __builtin_ctz(bits);
+            const int32_t n = c + STEP_OFFSET[k];
+            const int32_t d = current + STEP_COST[k];
+            if (d >= dist[n]) continue;
+            dist[n] = d;
+            spread.buckets[static_cast<size_t>(d % BUCKETS)].push_back(n);
+        }
+    }
+    bucket.clear();
+}
+
+// The cell's distance, the search run on as far as it takes to know it.
+// A cell the player cannot stand on is never reached.
+int32_t settled(const Autopilot& pilot, GridSpread& spread, int32_t cell) {
+    if (spread.finished) return spread.distance[static_cast<size_t>(cell)];
+    if (pilot.standable[static_cast<size_t>(cell)] == 0) return UNREACHED;
+    while (!spread.finished && spread.distance[static_cast<size_t>(cell)] > spread.current) spread_on(pilot, spread);
+    return spread.distance[static_cast<size_t>(cell)];
+}
+
+void spread_to_the_end(const Autopilot& pilot, GridSpread& spread) {
+    while (!spread.finished) spread_on(pilot, spread);
+}
+
 void make_grid(Autopilot& pilot) {
+    // A search begun on the old grid ends on it, as if it had been worked
+    // out whole when it began.
+    for (GridSpread* spread : {&pilot.goal, &pilot.portal, &pilot.from_player}) spread_to_the_end(pilot, *spread);
     const Actor& p = player();
     pilot.grid_size = p.size;
     pilot.standable.assign(Autopilot::COLUMNS * Autopilot::ROWS, 0);
@@ -123,57 +218,8 @@ void make_grid(Autopilot& pilot) {
                 body_fits_walls(column * Autopilot::GRID, row * Autopilot::GRID, p.size, p.diag) ? 1 : 0;
         }
     }
+    make_steps(pilot);
     pilot.portal_ready = false;
-}
-
-// Distances over the standable cells from the seeded cells outwards, eight
-// neighbours, 5 a straight step and 7 a diagonal one (Dial's buckets).
-void spread_distances(Autopilot& pilot, std::vector<int32_t>& distance) {
-    constexpr int32_t BUCKETS = DIAGONAL_COST + 1;
-    std::vector<int32_t> buckets[BUCKETS];
-    for (size_t c = 0; c < distance.size(); ++c) {
-        if (distance[c] == 0) buckets[0].push_back(static_cast<int32_t>(c));
-    }
-    int32_t current = 0;
-    int32_t empty_run = 0;
-    while (empty_run < BUCKETS) {
-        std::vector<int32_t>& bucket = buckets[current % BUCKETS];
-        if (bucket.empty()) {
-            ++empty_run;
-            ++current;
-            continue;
-        }
-        empty_run = 0;
-        std::vector<int32_t> cells;
-        cells.swap(bucket);
-        for (const int32_t c : cells) {
-            if (distance[static_cast<size_t>(c)] != current) continue;
-            const int32_t column = c % Autopilot::COLUMNS;
-            const int32_t row = c / Autopilot::COLUMNS;
-            for (int32_t dy = -1; dy <= 1; ++dy) {
-                for (int32_t dx = -1; dx <= 1; ++dx) {
-                    if (dx == 0 && dy == 0) continue;
-                    const int32_t nc = column + dx;
-                    const int32_t nr = row + dy;
-                    if (nc < 0 || nr < 0 || nc >= Autopilot::COLUMNS || nr >= Autopilot::ROWS) continue;
-                    const int32_t n = cell_of(nc, nr);
-                    if (pilot.standable[static_cast<size_t>(n)] == 0) continue;
-                    // A diagonal step needs both straight neighbours, so
-                    // that paths keep off wall corners.
-                    if (dx != 0 && dy != 0 &&
-                        (pilot.standable[static_cast<size_t>(cell_of(column + dx, row))] == 0 ||
-                         pilot.standable[static_cast<size_t>(cell_of(column, row + dy))] == 0)) {
-                        continue;
-                    }
-                    const int32_t d = current + (dx != 0 && dy != 0 ? DIAGONAL_COST : STRAIGHT_COST);
-                    if (d >= distance[static_cast<size_t>(n)]) continue;
-                    distance[static_cast<size_t>(n)] = d;
-                    buckets[d % BUCKETS].push_back(n);
-                }
-            }
-        }
-        ++current;
-    }
 }
 
 // Seeds the standable cells nearest to a point from which a shot could reach
@@ -207,14 +253,14 @@ void seed_near(Autopilot& pilot, std::vector<int32_t>& distance, int32_t x, int3
 
 // The goal's distance at a position between grid points: the best of the
 // four surrounding standable points plus the way to it.
-int32_t distance_at(const std::vector<int32_t>& distance, int32_t x, int32_t y) {
+int32_t distance_at(const Autopilot& pilot, GridSpread& spread, int32_t x, int32_t y) {
     const int32_t c0 = x / Autopilot::GRID;
     const int32_t r0 = y / Autopilot::GRID;
     int32_t best = UNREACHED;
     for (int32_t r = r0; r <= r0 + 1; ++r) {
         for (int32_t c = c0; c <= c0 + 1; ++c) {
             if (c < 0 || r < 0 || c >= Autopilot::COLUMNS || r >= Autopilot::ROWS) continue;
-            const int32_t d = distance[static_cast<size_t>(cell_of(c, r))];
+            const int32_t d = settled(pilot, spread, cell_of(c, r));
             if (d >= UNREACHED) continue;
             const int32_t off = std::abs(c * Autopilot::GRID - x) + std::abs(r * Autopilot::GRID - y);
             best = std::min(best, d + off * STRAIGHT_COST / Autopilot::GRID);
@@ -316,7 +362,7 @@ PlayerInput fire_at(Autopilot& pilot, const Actor& target) {
 // that lands lowest, other keys when forward gets nowhere. The landings are
 // tried best first, so that the costlier tests (may the player stand there,
 // has a bot lined it up) run for the few that may win.
-PlayerInput walk(const std::vector<int32_t>& distance) {
+PlayerInput walk(const Autopilot& pilot, GridSpread& distance) {
     struct Landing {
         int32_t distance;
         int32_t turn;
@@ -325,7 +371,7 @@ PlayerInput walk(const std::vector<int32_t>& distance) {
     const Actor& p = player();
     PlayerInput input;
     if (point_in_rect(world.portal, p.x, p.y) && world.last_actor == 0) return input;
-    int32_t best = distance_at(distance, p.x, p.y);
+    int32_t best = distance_at(pilot, distance, p.x, p.y);
     if (best < UNREACHED) best += bots_lined_up(p.x, p.y) * LINED_UP_COST;
     Landing landings[72];
     for (const KeyStep& step : KEY_STEPS) {
@@ -333,7 +379,7 @@ PlayerInput walk(const std::vector<int32_t>& distance) {
         for (int32_t heading = 0; heading < 360; heading += 5) {
             Landing& l = landings[count++];
             landing(p, step, heading, l.x, l.y);
-            l.distance = distance_at(distance, l.x, l.y);
+            l.distance = distance_at(pilot, distance, l.x, l.y);
             if (world.last_actor == 0 && point_in_rect(world.portal, l.x, l.y)) l.distance = -1;
             l.turn = turn_towards(p.heading, heading);
         }
@@ -400,9 +446,9 @@ int32_t choose_quarry(Autopilot& pilot) {
     }
     if (best < 0 || pilot.quarry_age >= QUARRY_LIFETIME) {
         const Actor& p = player();
-        pilot.from_player.assign(pilot.standable.size(), UNREACHED);
-        seed_near(pilot, pilot.from_player, p.x, p.y);
-        spread_distances(pilot, pilot.from_player);
+        pilot.from_player.distance.assign(pilot.standable.size(), UNREACHED);
+        seed_near(pilot, pilot.from_player.distance, p.x, p.y);
+        spread_start(pilot.from_player);
         int32_t best_way = UNREACHED;
         best = -1;
         for (int32_t d = 0; d <= world.last_actor; ++d) {
@@ -415,7 +461,7 @@ int32_t choose_quarry(Autopilot& pilot) {
                     const int32_t x = bot.x + dx;
                     const int32_t y = bot.y + dy;
                     if (x < 0 || y < 0 || x > SCREEN_WIDTH || y > SCREEN_HEIGHT) continue;
-                    way = std::min(way, distance_at(pilot.from_player, x, y));
+                    way = std::min(way, distance_at(pilot, pilot.from_player, x, y));
                 }
             }
             if (best < 0 || way < best_way) {
@@ -497,20 +543,20 @@ PlayerInput autopilot_decide(Autopilot& pilot) {
 
     if (world.last_actor == 0) {
         if (!pilot.portal_ready) {
-            pilot.portal_distance.assign(pilot.standable.size(), UNREACHED);
+            pilot.portal.distance.assign(pilot.standable.size(), UNREACHED);
             for (int32_t row = 0; row < Autopilot::ROWS; ++row) {
                 for (int32_t column = 0; column < Autopilot::COLUMNS; ++column) {
                     const int32_t c = cell_of(column, row);
                     if (pilot.standable[static_cast<size_t>(c)] != 0 &&
                         point_in_rect(world.portal, column * Autopilot::GRID, row * Autopilot::GRID)) {
-                        pilot.portal_distance[static_cast<size_t>(c)] = 0;
+                        pilot.portal.distance[static_cast<size_t>(c)] = 0;
                     }
                 }
             }
-            spread_distances(pilot, pilot.portal_distance);
+            spread_start(pilot.portal);
             pilot.portal_ready = true;
         }
-        return walk(pilot.portal_distance);
+        return walk(pilot, pilot.portal);
     }
 
     const int32_t chosen = choose_quarry(pilot);
@@ -518,24 +564,26 @@ PlayerInput autopilot_decide(Autopilot& pilot) {
     const Actor& quarry = world.actors[chosen];
     const bool moved_off = std::abs(quarry.x - pilot.goal_x) + std::abs(quarry.y - pilot.goal_y) > GOAL_SLACK;
     if (moved_off || pilot.goal_age >= GOAL_LIFETIME) {
-        pilot.distance.assign(pilot.standable.size(), UNREACHED);
-        if (!seed_firing_places(pilot, pilot.distance, quarry)) {
-            seed_near(pilot, pilot.distance, quarry.x, quarry.y);
+        pilot.goal.distance.assign(pilot.standable.size(), UNREACHED);
+        if (!seed_firing_places(pilot, pilot.goal.distance, quarry)) {
+            seed_near(pilot, pilot.goal.distance, quarry.x, quarry.y);
         }
-        spread_distances(pilot, pilot.distance);
+        spread_start(pilot.goal);
         pilot.goal_x = quarry.x;
         pilot.goal_y = quarry.y;
         pilot.goal_age = 0;
     }
     ++pilot.goal_age;
-    return walk(pilot.distance);
+    return walk(pilot, pilot.goal);
 }
 
-void apply_player_input(const PlayerInput& input, uint8_t* frame) {
+void apply_player_input(const PlayerInput& input) {
     world.move_keys = input.move_keys;
     if (player_slot_valid()) {
         world.actors[world.player_index].fire_request = input.fire;
     }
-    // The game turns the player by the mouse while it composes a frame.
-    if (input.mouse_dx != 0) ComposeFrame(frame, input.mouse_dx);
+    // The game turns the player by the mouse when it composes a frame, after
+    // the drawing, which changes nothing in the world: the turn alone is
+    // the same for the tick, without drawing a frame nobody sees.
+    if (input.mouse_dx != 0) turn_player_by_mouse(input.mouse_dx);
 }

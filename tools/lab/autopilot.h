@@ -19,6 +19,18 @@ struct PlayerInput {
     int32_t fire = 0;
 };
 
+// Distances over the grid from a goal's cells outwards (Dial's buckets),
+// worked out only as far as they are asked for: a search runs on from
+// where it stopped until the cell asked is settled.
+struct GridSpread {
+    static constexpr int32_t BUCKETS = 8;
+    std::vector<int32_t> distance;
+    std::vector<int32_t> buckets[BUCKETS];  // kept between searches, so as not to allocate
+    int32_t current = 0;    // the bucket to empty next; every distance up to it is final
+    int32_t empty_run = 0;  // buckets found empty in a row
+    bool finished = true;
+};
+
 struct Autopilot {
     // Centres the player's body can stand on, on a grid of GRID pixels.
     static constexpr int32_t GRID = 4;
@@ -26,9 +38,10 @@ struct Autopilot {
     static constexpr int32_t ROWS = 480 / GRID + 1;
     uint32_t grid_size = 0;  // the player size the grid was made for
     std::vector<uint8_t> standable;
-    std::vector<int32_t> distance;  // to the current goal, 5 per straight step
-    std::vector<int32_t> portal_distance;
-    std::vector<int32_t> from_player;  // from the player, to choose a bot
+    std::vector<uint8_t> steps;  // per cell, a bit for each step to a standable neighbour
+    GridSpread goal;         // to the current goal, 5 per straight step
+    GridSpread portal;
+    GridSpread from_player;  // from the player, to choose a bot
     // The bot gone after, by its last position, and where it stood when
     // the way to it was worked out.
     int32_t quarry_x = -1000;
@@ -56,6 +69,6 @@ void autopilot_start(Autopilot& pilot, uint64_t seed);
 PlayerInput autopilot_decide(Autopilot& pilot);
 
 // Hands the inputs to the game the way its devices do: the keys' bits and
-// the fire button into the world, the mouse motion through the frame
-// composition, which turns the player. frame holds FRAME_BYTES.
-void apply_player_input(const PlayerInput& input, uint8_t* frame);
+// the fire button into the world, the mouse motion as the frame
+// composition turns the player by it.
+void apply_player_input(const PlayerInput& input);
