@@ -16,6 +16,7 @@
 #include "sim/replay.h"
 #include "tools/lab/battle.h"
 #include "tools/lab/host_link.h"
+#include "tools/lab/lab_files.h"
 #include "tools/lab/lab_level.h"
 #include "tools/lab/replay_media.h"
 #include "tools/lab/report.h"
@@ -172,22 +173,6 @@ bool parse_count(const std::string& s, int64_t low, int64_t high, int64_t& value
 
 bool all_digits(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
 
-std::string default_data_dir() {
-    char self[PATH_MAX] = {};
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) {
-        std::string dir(self, static_cast<size_t>(n));
-        dir = dir.substr(0, dir.rfind('/'));
-        if (access((dir + "/level0.dat").c_str(), R_OK) == 0) return dir;
-#ifdef ARENA_LAB_INSTALLED_DATA
-        // An installed lab finds the installed levels, relative to its own folder.
-        const std::string installed = dir + "/" + ARENA_LAB_INSTALLED_DATA;
-        if (access((installed + "/level0.dat").c_str(), R_OK) == 0) return installed;
-#endif
-    }
-    return ".";
-}
-
 // Adds the levels one --level names; false with a reason for a level
 // number or range that no shipped level answers (and no file has the name).
 bool expand_level(const std::string& arg, std::vector<std::string>& levels, std::string& error) {
@@ -318,14 +303,6 @@ void draw_progress(void* context) {
     std::fflush(stderr);
 }
 
-RoundResult not_loaded(const RoundJob& job, const PluginInfo& plugin) {
-    RoundResult r;
-    r.round = job.round;
-    r.outcome = plugin.lab_failed ? RoundOutcome::Failed : RoundOutcome::FailedToLoad;
-    r.detail = plugin.load_error;
-    return r;
-}
-
 // The lab could not run every round: say how many, once.
 bool report_failed_rounds(const std::vector<LevelSummary>& summaries) {
     int64_t failed = 0;
@@ -454,27 +431,13 @@ int run_battle(const std::vector<std::string>& args) {
         probed[job.plugin] = true;
     }
 
-    // Rounds of a plug-in that did not load are made here, without a run.
-    std::vector<RoundResult> results(jobs.size());
-    std::vector<RoundJob> to_run;
-    std::vector<size_t> run_index;
-    for (size_t i = 0; i < jobs.size(); ++i) {
-        const PluginInfo& plugin = plugins[jobs[i].plugin];
-        if (plugin.loaded) {
-            to_run.push_back(jobs[i]);
-            run_index.push_back(i);
-        } else {
-            results[i] = not_loaded(jobs[i], plugin);
-        }
-    }
+    // Rounds of a plug-in that did not load are reported without a run.
     Progress progress;
-    progress.total = static_cast<int64_t>(to_run.size());
+    progress.total = static_cast<int64_t>(jobs.size());
     const bool show_progress = isatty(STDERR_FILENO) != 0;
-    std::vector<RoundResult> ran =
-        to_run.empty() ? std::vector<RoundResult>{}
-                       : run_rounds(plugins, levels, to_run, options, show_progress ? draw_progress : nullptr, &progress);
-    if (ran.size() != to_run.size()) return failure("the lab lost track of its rounds");
-    for (size_t k = 0; k < ran.size(); ++k) results[run_index[k]] = std::move(ran[k]);
+    std::vector<RoundResult> results =
+        run_rounds(plugins, levels, jobs, options, show_progress ? draw_progress : nullptr, &progress);
+    if (results.size() != jobs.size()) return failure("the lab lost track of its rounds");
 
     // A summary per plug-in and level, in the run's order whatever order
     // the rounds finished in; a pair's rounds are next to each other.
@@ -485,14 +448,7 @@ int run_battle(const std::vector<std::string>& args) {
         while (end < jobs.size() && jobs[end].plugin == jobs[i].plugin && jobs[end].level == jobs[i].level) {
             rounds.push_back(std::move(results[end++]));
         }
-        const PluginInfo& plugin = plugins[jobs[i].plugin];
-        LevelSummary summary = summarize(plugin, levels[jobs[i].level], std::move(rounds));
-        summary.plugin = plugin_paths[jobs[i].plugin];
-        summary.level = levels[jobs[i].level].label;
-        summary.load_error = plugin.loaded ? "" : plugin.load_error;
-        if (!plugin.loaded && summary.load_error.empty()) summary.load_error = "the plug-in did not load";
-        summary.load_output = plugin.output;
-        summaries.push_back(std::move(summary));
+        summaries.push_back(summarize(plugins[jobs[i].plugin], levels[jobs[i].level], std::move(rounds)));
         i = end;
     }
 

@@ -18,6 +18,7 @@
 #include "sim/tick.h"
 #include "sim/world.h"
 #include "tools/lab/autopilot.h"
+#include "tools/lab/lab_files.h"
 #include "tools/lab/round_wire.h"
 
 namespace {
@@ -386,6 +387,7 @@ LevelSummary summarize(const PluginInfo& plugin, const LabLevel& level, std::vec
     summary.player_size = level.player_size;
     summary.plugin_seeded = plugin.seeded;
     summary.load_error = plugin.loaded ? "" : plugin.load_error;
+    summary.load_output = plugin.output;
     std::sort(rounds.begin(), rounds.end(), [](const RoundResult& a, const RoundResult& b) { return a.round < b.round; });
     for (const RoundResult& r : rounds) {
         summary.calls += r.calls;

@@ -150,7 +150,7 @@ void host_went_away(HostLink& link, bool loading) {
         return;
     }
     if (loading && code == EXIT_HOST_NOT_LOCKED) {
-        end_host(link, HostEnd::LoadFailed, "the plug-in host could not lock itself down");
+        end_host(link, HostEnd::LinkFailed, "the plug-in host could not lock itself down");
         return;
     }
     link.exit_code = code;
@@ -227,21 +227,6 @@ void close_fd(int& fd) {
 }
 
 }  // namespace
-
-std::string host_program_path() {
-    char self[PATH_MAX] = {};
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "arena-lab-host";
-    std::string dir(self, static_cast<size_t>(n));
-    dir = dir.substr(0, dir.rfind('/'));
-    const std::string beside = dir + "/arena-lab-host";
-    if (access(beside.c_str(), X_OK) == 0) return beside;
-#ifdef ARENA_LAB_INSTALLED_HOST
-    const std::string installed = dir + "/" + ARENA_LAB_INSTALLED_HOST;
-    if (access(installed.c_str(), X_OK) == 0) return installed;
-#endif
-    return beside;
-}
 
 bool host_start(HostLink& link, const std::string& host_program, const std::string& plugin_path,
                 const HostLimits& limits) {
@@ -342,9 +327,6 @@ bool host_start(HostLink& link, const std::string& host_program, const std::stri
     alignas(8) uint8_t buffer[sizeof(LoadFailedMessage)];
     const size_t got = receive(link, buffer, sizeof buffer, true);
     if (got == 0) {
-        if (link.end == HostEnd::LoadFailed && link.detail == "the plug-in host could not lock itself down") {
-            link.end = HostEnd::LinkFailed;
-        }
         host_stop(link);
         return link.end != HostEnd::LinkFailed;
     }

@@ -79,10 +79,6 @@ struct HostLink {
     int64_t call_stride = 1;
 };
 
-// The host program: arena-lab-host beside the running program, else where
-// an installed lab keeps it.
-std::string host_program_path();
-
 // Starts the host for the plug-in at plugin_path and waits until it has
 // loaded it (or failed to). False when the lab could not start it at all,
 // with the reason in link.detail; otherwise link.end says whether it loaded
