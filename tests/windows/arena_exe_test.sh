@@ -8,6 +8,9 @@
 #              screen, Escape starts level 1, holding Up walks the player
 #              into the portal, F12 quits with exit code 0
 #   confirm    the menu's Exit button and YES quit the same way
+#   flood      on the menu, a key every 30 ms and the mouse moving for 6 s:
+#              F11's log line comes about as soon after its key as at rest,
+#              though the main loop now waits between frames
 #   no_font    without font_1.dat: the message box, exit code 1, "start log"
 #              alone in the log
 #   no_help, empty_help, large_help
@@ -111,6 +114,23 @@ start_game() {
     local x y w h
     read -r x y w h < <(window_geometry "$window")
     xdotool mousemove $((x + w - 40)) $((y + h - 20))
+}
+
+# f11_latency_ms: how long F11 takes to reach the log.
+f11_latency_ms() {
+    local before start now
+    before=$(log_text | grep -c -F ':-) in-game mem_pitch=' || true)
+    start=$(date +%s%N)
+    press F11
+    for _ in $(seq 2000); do
+        if [ "$(log_text | grep -c -F ':-) in-game mem_pitch=' || true)" -gt "$before" ]; then
+            now=$(date +%s%N)
+            echo $(((now - start) / 1000000))
+            return 0
+        fi
+        sleep 0.005
+    done
+    fail "F11 left no line in the log"
 }
 
 # window_manager: twm, placing new windows by itself, with no title bars
@@ -225,6 +245,28 @@ confirm)
     xdotool mousemove 150 140 click 1
     wait_for_button 100 130 200 150 0x0000
     xdotool mousemove 265 170 click 1
+    expect_clean_end
+    ;;
+flood)
+    start_game
+    rest=$(f11_latency_ms)
+    # Left does nothing on the menu; the pointer sweeps over the buttons.
+    xdotool key --delay 30 $(printf 'Left %.0s' $(seq 200)) &
+    keys_pid=$!
+    mouse_moves=()
+    for _ in $(seq 450); do
+        mouse_moves+=(mousemove 150 45 sleep 0.0066 mousemove 160 105 sleep 0.0066)
+    done
+    xdotool "${mouse_moves[@]}" &
+    mouse_pid=$!
+    wait "$keys_pid"
+    flooded=$(f11_latency_ms)
+    wait "$mouse_pid"
+    echo "F11 latency: at rest ${rest} ms, right after the flood ${flooded} ms"
+    # A backlog would hold F11 behind every message still queued: seconds.
+    [ "$flooded" -le $((rest + 250)) ] || fail "input fell behind during the flood"
+    xdotool mousemove 600 460
+    press F12
     expect_clean_end
     ;;
 no_font)
