@@ -20,11 +20,22 @@ bool has_word(const char* line, const char* word) {
     return false;
 }
 
+// A window as large on screen as 640 x 480 was on a desktop of 96 dots per
+// inch: the program tells the system it scales itself.
+int32_t scale_for_desktop() {
+    const HDC screen = GetDC(nullptr);
+    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen != nullptr) ReleaseDC(nullptr, screen);
+    const int32_t scale = (dpi + 48) / 96;
+    return scale < 1 ? 1 : scale;
+}
+
 }  // namespace
 
 __attribute__((force_align_arg_pointer)) int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line,
                                                             int) {
     win32_backend.instance = instance;
     if (command_line != nullptr && has_word(command_line, "--window")) display_in_window = true;
+    window_scale = scale_for_desktop();
     return RunGame();
 }

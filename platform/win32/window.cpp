@@ -75,6 +75,14 @@ __attribute__((force_align_arg_pointer)) LRESULT CALLBACK window_proc(HWND hwnd,
     return result;
 }
 
+// The game's own icon, resource 1 of the program, at the size asked for;
+// the system's standard one for a program built without it.
+HICON program_icon(HINSTANCE instance, int size) {
+    HANDLE icon = LoadImageA(instance, MAKEINTRESOURCEA(1), IMAGE_ICON, size, size, 0);
+    if (icon == nullptr) icon = LoadIconA(nullptr, IDI_APPLICATION);
+    return static_cast<HICON>(icon);
+}
+
 }  // namespace
 
 HINSTANCE ProgramInstance() {
@@ -96,12 +104,12 @@ WindowHandle PlatformCreateWindow(const char* class_name, const char* title, int
     window_class.cbClsExtra = 0;
     window_class.cbWndExtra = 0;
     window_class.hInstance = instance;
-    window_class.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    window_class.hIcon = program_icon(instance, GetSystemMetrics(SM_CXICON));
     window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     window_class.lpszMenuName = nullptr;
     window_class.lpszClassName = class_name;
-    window_class.hIconSm = LoadIconA(nullptr, IDI_APPLICATION);
+    window_class.hIconSm = program_icon(instance, GetSystemMetrics(SM_CXSMICON));
     if (RegisterClassExA(&window_class) == 0) return nullptr;
 
     window.procedure = procedure;
