@@ -31,18 +31,15 @@ bool pointer_wanted() {
     return world.GameState == PLAYING;
 }
 
-}  // namespace
-
-namespace {
-
-// A start that cannot go on tells the player in a box and the log what
-// failed, then shuts down as a game that ran does: the log ends as usual.
+// A start that cannot go on tells the log and the player in a box what
+// failed, having shut down as a game that ran does: the log ends as usual,
+// and the desktop has its own display back for the box.
 bool refuse_start(const char* what, const char* detail) {
     char line[FAULT_LINE_CAPACITY];
     std::snprintf(line, sizeof line, detail[0] != '\0' ? "%s: %s" : "%s", what, detail);
     if (game_log != nullptr) game_log->Write(line);
-    PlatformMessageBox(detail[0] != '\0' ? detail : what, what);
     GameShutdown();
+    PlatformMessageBox(detail[0] != '\0' ? detail : what, what);
     return false;
 }
 
