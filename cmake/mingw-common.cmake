@@ -11,6 +11,9 @@ set(CMAKE_CXX_COMPILER ${ARENA_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${ARENA_MINGW_PREFIX}-windres)
 set(ARENA_DLLTOOL ${ARENA_MINGW_PREFIX}-dlltool)
 set(ARENA_OBJDUMP ${ARENA_MINGW_PREFIX}-objdump)
+# For the debug information split off the shipped programs (cmake/windows.cmake).
+set(ARENA_OBJCOPY ${ARENA_MINGW_PREFIX}-objcopy)
+set(ARENA_STRIP ${ARENA_MINGW_PREFIX}-strip)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${ARENA_MINGW_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

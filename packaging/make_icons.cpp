@@ -6,7 +6,9 @@
 // boundary, so that it stands out on light and dark panels alike.
 //
 //   make_icons OUTPUT_FOLDER
-// writes OUTPUT_FOLDER/hicolor/NxN/apps/arena.png for every size N.
+// writes OUTPUT_FOLDER/hicolor/NxN/apps/arena.png for every size N;
+//   make_icons --ico FILE
+// writes every size into one Windows icon file, for the Windows program.
 #include <zlib.h>
 
 #include <algorithm>
@@ -170,8 +172,9 @@ void put_chunk(std::vector<uint8_t>& out, const char* type, const std::vector<ui
     put_u32(out, static_cast<uint32_t>(crc32(0, &out[start], static_cast<uInt>(out.size() - start))));
 }
 
-// An 8-bit RGBA, non-interlaced PNG, every row unfiltered.
-bool write_png(const std::string& path, const std::vector<Rgba>& pixels, int n) {
+// An 8-bit RGBA, non-interlaced PNG, every row unfiltered; empty when zlib
+// fails.
+std::vector<uint8_t> png_bytes(const std::vector<Rgba>& pixels, int n) {
     std::vector<uint8_t> raw;
     raw.reserve(static_cast<size_t>(n) * (4 * n + 1));
     for (int y = 0; y < n; ++y) {
@@ -183,7 +186,7 @@ bool write_png(const std::string& path, const std::vector<Rgba>& pixels, int n) 
     }
     uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
     std::vector<uint8_t> packed(packed_size);
-    if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK) return false;
+    if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK) return {};
     packed.resize(packed_size);
 
     std::vector<uint8_t> header;
@@ -195,19 +198,114 @@ bool write_png(const std::string& path, const std::vector<Rgba>& pixels, int n) 
     put_chunk(file, "IHDR", header);
     put_chunk(file, "IDAT", packed);
     put_chunk(file, "IEND", {});
+    return file;
+}
 
+void put_le16(std::vector<uint8_t>& out, uint32_t v) {
+    out.insert(out.end(), {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)});
+}
+
+void put_le32(std::vector<uint8_t>& out, uint32_t v) {
+    put_le16(out, v & 0xFFFF);
+    put_le16(out, v >> 16);
+}
+
+// An icon image as a 32-bit bitmap: the header (its height counts the
+// colour rows and the mask's), the colour rows bottom up in BGRA order with
+// straight alpha, then the 1-bit mask, set where the icon is wholly clear,
+// for whatever draws with the mask alone. Mask rows are padded to 4 bytes.
+std::vector<uint8_t> icon_bitmap(const std::vector<Rgba>& pixels, int n) {
+    const size_t mask_stride = (static_cast<size_t>(n) + 31) / 32 * 4;
+    const size_t colour_bytes = static_cast<size_t>(n) * n * 4;
+    std::vector<uint8_t> out;
+    put_le32(out, 40);  // BITMAPINFOHEADER
+    put_le32(out, static_cast<uint32_t>(n));
+    put_le32(out, static_cast<uint32_t>(2 * n));
+    put_le16(out, 1);   // planes
+    put_le16(out, 32);  // bits per pixel
+    put_le32(out, 0);   // BI_RGB
+    put_le32(out, static_cast<uint32_t>(colour_bytes + mask_stride * n));
+    for (int i = 0; i < 4; ++i) put_le32(out, 0);  // resolution, palette
+    for (int y = n - 1; y >= 0; --y) {
+        for (int x = 0; x < n; ++x) {
+            const Rgba& p = pixels[static_cast<size_t>(y) * n + x];
+            out.insert(out.end(), {p.b, p.g, p.r, p.a});
+        }
+    }
+    for (int y = n - 1; y >= 0; --y) {
+        std::vector<uint8_t> row(mask_stride, 0);
+        for (int x = 0; x < n; ++x) {
+            if (pixels[static_cast<size_t>(y) * n + x].a == 0) row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+struct IconImage {
+    int size;
+    std::vector<uint8_t> bytes;
+};
+
+// A Windows icon file: the directory of every image, then the images in its
+// order. A directory entry writes 256 pixels as 0.
+std::vector<uint8_t> ico_bytes(const std::vector<IconImage>& images) {
+    std::vector<uint8_t> out;
+    put_le16(out, 0);  // reserved
+    put_le16(out, 1);  // an icon, not a cursor
+    put_le16(out, static_cast<uint32_t>(images.size()));
+    size_t offset = 6 + 16 * images.size();
+    for (const IconImage& image : images) {
+        const uint8_t side = static_cast<uint8_t>(image.size == 256 ? 0 : image.size);
+        out.insert(out.end(), {side, side, 0, 0});  // no palette
+        put_le16(out, 1);                           // planes
+        put_le16(out, 32);                          // bits per pixel
+        put_le32(out, static_cast<uint32_t>(image.bytes.size()));
+        put_le32(out, static_cast<uint32_t>(offset));
+        offset += image.bytes.size();
+    }
+    for (const IconImage& image : images) out.insert(out.end(), image.bytes.begin(), image.bytes.end());
+    return out;
+}
+
+// The whole file or none of it: a failed write leaves no part behind for a
+// build to take as done.
+bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) return false;
     FILE* out = std::fopen(path.c_str(), "wb");
     if (out == nullptr) return false;
-    bool ok = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     ok = std::fclose(out) == 0 && ok;
+    if (!ok) std::remove(path.c_str());
     return ok;
+}
+
+// Every size in one icon file. Windows Vista and later read an image stored
+// as a PNG, which keeps the largest small; the smaller ones are bitmaps,
+// which everything that reads icons reads.
+bool write_ico(const std::string& path) {
+    std::vector<IconImage> images;
+    for (const IconScene& scene : SCENES) {
+        const std::vector<Rgba> icon = make_icon(scene, draw_scene(scene));
+        std::vector<uint8_t> bytes = scene.size >= 256 ? png_bytes(icon, scene.size) : icon_bitmap(icon, scene.size);
+        if (bytes.empty()) return false;
+        images.push_back({scene.size, std::move(bytes)});
+    }
+    return write_file(path, ico_bytes(images));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--ico") == 0) {
+        if (!write_ico(argv[2])) {
+            std::fprintf(stderr, "make_icons: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "Usage: make_icons OUTPUT_FOLDER\n");
+        std::fprintf(stderr, "Usage: make_icons OUTPUT_FOLDER\n       make_icons --ico FILE\n");
         return 2;
     }
     for (const IconScene& scene : SCENES) {
@@ -217,7 +315,7 @@ int main(int argc, char** argv) {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         const std::string path = (folder / "arena.png").string();
-        if (error || !write_png(path, make_icon(scene, draw_scene(scene)), scene.size)) {
+        if (error || !write_file(path, png_bytes(make_icon(scene, draw_scene(scene)), scene.size))) {
             std::fprintf(stderr, "make_icons: cannot write %s\n", path.c_str());
             return 1;
         }

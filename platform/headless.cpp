@@ -102,3 +102,8 @@ void PlatformMessageBox(const char* text, const char* caption) {
 int HeadlessMessageBoxCount() { return message_box_count; }
 const char* HeadlessLastMessageBoxText() { return message_box_text; }
 const char* HeadlessLastMessageBoxCaption() { return message_box_caption; }
+
+bool PlatformBotPluginBound(char* file, size_t capacity) {
+    if (file != nullptr && capacity > 0) std::snprintf(file, capacity, "%s", HEADLESS_PLUGIN_FILE);
+    return !headless_failing(HEADLESS_FAIL_PLUGIN_ENTRY);
+}

@@ -51,7 +51,12 @@ enum HeadlessFailure : uint32_t {
     HEADLESS_FAIL_START_TIMER = 1u << 7,
     HEADLESS_FAIL_OPEN_DISPLAY = 1u << 8,
     HEADLESS_FAIL_TAKE_DISPLAY = 1u << 9,
+    HEADLESS_FAIL_SHOW_IN_WINDOW = 1u << 10,
+    HEADLESS_FAIL_PLUGIN_ENTRY = 1u << 11,  // the plug-in lacks bot_move
 };
+
+// The file PlatformBotPluginBound names.
+constexpr const char* HEADLESS_PLUGIN_FILE = "headless-plugin";
 
 // The calls named by the bits fail from now on, until set otherwise.
 void HeadlessSetFailures(uint32_t failures);
@@ -116,6 +121,11 @@ int32_t HeadlessSurfacePitch();
 int32_t HeadlessDisplayWidth();
 int32_t HeadlessDisplayHeight();
 int32_t HeadlessDisplayBitsPerPixel();
+
+// Whether the frame is shown in a window (PlatformShowInWindow), and at
+// which scale (1 full screen, 0 before either).
+bool HeadlessDisplayWindowed();
+int32_t HeadlessDisplayScale();
 
 bool HeadlessSurfaceExists();
 bool HeadlessSurfaceLocked();

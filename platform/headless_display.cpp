@@ -21,6 +21,9 @@ struct Display {
     uint32_t pace_ms = 0;
     uint64_t shown_count = 0;
     int restore_count = 0;
+    bool windowed = false;
+    int32_t scale = 0;
+    const char* fault = "";
 } display;
 
 struct Mouse {
@@ -55,10 +58,18 @@ void headless_reset_display() {
 
 // ---- Display ---------------------------------------------------------------
 
-bool PlatformOpenDisplay() { return !headless_failing(HEADLESS_FAIL_OPEN_DISPLAY); }
+// A failure of a call the game tests, with the reason the display gives.
+static bool refused(HeadlessFailure failure, const char* reason) {
+    if (!headless_failing(failure)) return false;
+    display.fault = reason;
+    return true;
+}
+
+bool PlatformOpenDisplay() { return !refused(HEADLESS_FAIL_OPEN_DISPLAY, "no display driver"); }
 
 bool PlatformTakeDisplay(WindowHandle window) {
-    return window != nullptr && window == HeadlessWindow() && !headless_failing(HEADLESS_FAIL_TAKE_DISPLAY);
+    return window != nullptr && window == HeadlessWindow() &&
+           !refused(HEADLESS_FAIL_TAKE_DISPLAY, "the display is not the window's alone");
 }
 
 bool PlatformSetDisplayMode(WindowHandle window, int32_t width, int32_t height, int32_t bits_per_pixel) {
@@ -67,16 +78,39 @@ bool PlatformSetDisplayMode(WindowHandle window, int32_t width, int32_t height, 
     if (bits_per_pixel != 16 || width <= 0 || height <= 0 || width > HEADLESS_MAX_PITCH / 2 || height > 8192) {
         return false;
     }
-    if (headless_failing(HEADLESS_FAIL_DISPLAY_MODE)) return false;
+    if (refused(HEADLESS_FAIL_DISPLAY_MODE, "no such display mode")) return false;
     display.width = width;
     display.height = height;
     display.bits_per_pixel = bits_per_pixel;
     if (display.pitch < width * 2) display.pitch = width * 2;
+    display.windowed = false;
+    display.scale = 1;
     return true;
 }
 
+bool PlatformShowInWindow(WindowHandle window, int32_t width, int32_t height, int32_t scale) {
+    if (window == nullptr || window != HeadlessWindow()) return false;
+    if (width <= 0 || height <= 0 || width > HEADLESS_MAX_PITCH / 2 || height > 8192) return false;
+    if (refused(HEADLESS_FAIL_SHOW_IN_WINDOW, "no window can show the frame")) return false;
+    display.width = width;
+    display.height = height;
+    display.bits_per_pixel = 16;
+    if (display.pitch < width * 2) display.pitch = width * 2;
+    display.windowed = true;
+    display.scale = scale < 1 ? 1 : scale;
+    return true;
+}
+
+const char* PlatformDisplayFault() { return display.fault; }
+
+void PlatformAwaitNextPass() {}
+
+bool HeadlessDisplayWindowed() { return display.windowed; }
+int32_t HeadlessDisplayScale() { return display.scale; }
+
 bool PlatformCreatePrimarySurface() {
-    if (display.width == 0 || display.surface != nullptr || headless_failing(HEADLESS_FAIL_CREATE_SURFACE)) {
+    if (display.width == 0 || display.surface != nullptr ||
+        refused(HEADLESS_FAIL_CREATE_SURFACE, "no memory for the surface")) {
         return false;
     }
     display.surface = new (std::nothrow) uint8_t[surface_bytes()];

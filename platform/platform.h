@@ -132,6 +132,26 @@ bool PlatformRestoreSurface();
 // Gives the surface and the display back.
 void PlatformReleaseDisplay();
 
+// Instead of taking the display: the game in a normal window, its inside
+// width x height times scale pixels (a smaller whole scale where that does
+// not fit the screen, at least 1), the frames of width x height at 16 bits
+// (5-6-5) shown there in the desktop's own format. Takes the place of
+// PlatformTakeDisplay and PlatformSetDisplayMode; the surface is then made
+// and used as in full screen. Mouse positions reach the procedure in frame
+// pixels whatever the scale.
+bool PlatformShowInWindow(WindowHandle window, int32_t width, int32_t height, int32_t scale);
+
+// Why the last display call that failed failed, in the system's words (an
+// empty text when none has failed).
+const char* PlatformDisplayFault();
+
+// Between two passes of the main loop: returns at once while a message is
+// waiting; otherwise waits until one comes or the display is ready for the
+// next frame, never longer. While the game cannot be seen at all (switched
+// away from full screen, or minimised) it waits for a message alone: being
+// seen again comes as one.
+void PlatformAwaitNextPass();
+
 // ---- Mouse -----------------------------------------------------------------
 
 // The mouse as read once per frame: motion since the previous read.
@@ -176,6 +196,13 @@ void PlatformMessageBox(const char* text, const char* caption);
 
 // Milliseconds since some fixed moment; wraps around.
 uint32_t PlatformTickCount();
+
+// Whether the bot plug-in the program was linked with has its entry
+// bot_move. The system's loader binds it at start, but not every loader
+// refuses a plug-in without it: Wine's binds a stand-in that fails only when
+// called. file gets the plug-in's file as the system names it (empty when
+// unknown), NUL-terminated within capacity bytes.
+bool PlatformBotPluginBound(char* file, size_t capacity);
 
 // What stands between a folder and a file name in a path.
 #ifdef _WIN32

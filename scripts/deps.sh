@@ -35,8 +35,9 @@ ensure_packages() {
 }
 
 # Running the end-to-end tests: a virtual X server, input and window tools,
-# screenshots, and valgrind for the whole program's leak check.
-E2E_PACKAGES=(xvfb xdotool x11-apps x11-utils imagemagick valgrind)
+# screenshots, valgrind for the whole program's leak check, and a small
+# window manager for switching between programs.
+E2E_PACKAGES=(xvfb xdotool x11-apps x11-utils imagemagick valgrind twm)
 
 # The Windows build: the MinGW-w64 cross compiler, zlib for its tests, Wine
 # (32-bit, so the i386 architecture) to run them, zip for the archive.

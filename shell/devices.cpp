@@ -23,6 +23,9 @@ MouseState mouse_state = {};
 uint32_t tick_timer = 0;
 bool first_frame_shown = false;
 
+char start_fault_what[STARTUP_FAULT_CAPACITY] = "";
+char start_fault_detail[STARTUP_FAULT_CAPACITY] = "";
+
 namespace {
 
 constexpr int32_t DISPLAY_BITS_PER_PIXEL = 16;
@@ -31,26 +34,64 @@ void log_line(const char* text) {
     if (game_log != nullptr) game_log->Write(text);
 }
 
+// Notes why the start failed, for the caller to tell the player; returns 0,
+// GameInit's failure.
+int32_t fail(const char* what, const char* detail) {
+    std::snprintf(start_fault_what, sizeof start_fault_what, "%s", what);
+    std::snprintf(start_fault_detail, sizeof start_fault_detail, "%s", detail != nullptr ? detail : "");
+    return 0;
+}
+
+// Full screen at the game's mode unless a window was asked for; a window
+// when full screen cannot be had. False, with the reasons noted, when
+// neither can show the game.
+bool show_display() {
+    char full_screen_fault[STARTUP_FAULT_CAPACITY] = "";
+    if (!display_in_window) {
+        if (PlatformTakeDisplay(main_window)) {
+            log_line("SetCooperativeLevel passed");
+            if (PlatformSetDisplayMode(main_window, SCREEN_WIDTH, SCREEN_HEIGHT, DISPLAY_BITS_PER_PIXEL)) {
+                return true;
+            }
+        }
+        std::snprintf(full_screen_fault, sizeof full_screen_fault, "%s", PlatformDisplayFault());
+        char line[STARTUP_FAULT_CAPACITY + 96];
+        std::snprintf(line, sizeof line, "full screen %d x %d x %d cannot be set (%s), showing the game in a window",
+                      SCREEN_WIDTH, SCREEN_HEIGHT, DISPLAY_BITS_PER_PIXEL, full_screen_fault);
+        log_line(line);
+    }
+    if (PlatformShowInWindow(main_window, SCREEN_WIDTH, SCREEN_HEIGHT, window_scale)) {
+        if (display_in_window) log_line("showing the game in a window, as asked");
+        return true;
+    }
+    char detail[STARTUP_FAULT_CAPACITY];
+    if (display_in_window) {
+        std::snprintf(detail, sizeof detail, "window: %s", PlatformDisplayFault());
+    } else {
+        std::snprintf(detail, sizeof detail, "full screen: %s; window: %s", full_screen_fault, PlatformDisplayFault());
+    }
+    fail("the display cannot show the game", detail);
+    return false;
+}
+
 }  // namespace
 
 int32_t GameInit() {
+    start_fault_what[0] = '\0';
+    start_fault_detail[0] = '\0';
     // The display belongs to the window: without one there is nothing to
     // take full screen.
-    if (main_window == nullptr) return 0;
-    if (!PlatformOpenDisplay()) return 0;
+    if (main_window == nullptr) return fail("no window", "");
+    if (!PlatformOpenDisplay()) return fail("the display cannot be opened", PlatformDisplayFault());
     log_line("DirectDrawCreate passed");
-    if (!PlatformTakeDisplay(main_window)) return 0;
-    log_line("SetCooperativeLevel passed");
-    if (!PlatformSetDisplayMode(main_window, SCREEN_WIDTH, SCREEN_HEIGHT, DISPLAY_BITS_PER_PIXEL)) {
-        return 0;
-    }
+    if (!show_display()) return 0;
     display_ready = true;
 
     // No lock has reported a pitch yet: the line below says 0, as the
     // surface's record does before its first lock.
     surface_pitch = 0;
     first_frame_shown = false;
-    if (!PlatformCreatePrimarySurface()) return 0;
+    if (!PlatformCreatePrimarySurface()) return fail("the display's surface cannot be made", PlatformDisplayFault());
     primary_surface_ready = true;
     log_line("CreateSurface passed");
     char line[64];
@@ -58,7 +99,7 @@ int32_t GameInit() {
     log_line(line);
 
     video_buffer = new (std::nothrow) uint8_t[VIDEO_BUFFER_BYTES];
-    if (video_buffer == nullptr) return 0;
+    if (video_buffer == nullptr) return fail("no memory for the frame", "");
     log_line("Create video_buffer passed");
 
     mouse_state = MouseState{};
@@ -67,7 +108,7 @@ int32_t GameInit() {
 
     tick_timer = PlatformStartTimer(world.tick_period_ms, tick_resolution_ms,
                                     SessionRecording() ? RecordedTick : SimulationTick, 0);
-    if (tick_timer == 0) return 0;
+    if (tick_timer == 0) return fail("the tick's timer cannot be started", "");
 
     // The tick is running already; in the menu, where the game starts, it
     // leaves the actors alone, and the lock keeps it out meanwhile anyway.
@@ -85,7 +126,8 @@ int32_t GameShutdown() {
     tick_timer = 0;
     if (mouse_acquired) PlatformCloseMouse();
     mouse_acquired = false;
-    if (display_ready || primary_surface_ready) PlatformReleaseDisplay();
+    // Also after a start that failed half-way through the display's set-up.
+    PlatformReleaseDisplay();
     primary_surface_ready = false;
     display_ready = false;
     delete[] video_buffer;

@@ -4,9 +4,17 @@
 // surface, whatever that surface's pitch.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/platform.h"
+
+constexpr size_t STARTUP_FAULT_CAPACITY = 256;
+
+// Why the start failed: what (a short phrase, the message box's caption)
+// and the system's reason where it gave one; empty until a failure.
+extern char start_fault_what[STARTUP_FAULT_CAPACITY];
+extern char start_fault_detail[STARTUP_FAULT_CAPACITY];
 
 // Room reserved for the frame; the frame itself is its first 480 rows of
 // 1,280 bytes.
@@ -24,10 +32,12 @@ extern uint32_t tick_timer;          // the periodic timer driving the tick
 // the surface's pitch.
 extern bool first_frame_shown;
 
-// Takes the display to 640 x 480 x 16, creates the primary surface and
-// video_buffer, opens the mouse, starts the tick's timer and resets the
-// actor table for play. 1 when all went well; 0 at the first step that
-// failed, with what was made so far left as it is (the program then ends).
+// Takes the display to 640 x 480 x 16 full screen (or shows the game in a
+// window, when asked or when full screen cannot be had, and logs which),
+// creates the primary surface and video_buffer, opens the mouse, starts the
+// tick's timer and resets the actor table for play. 1 when all went well; 0
+// at the first step that failed, with what was made so far left as it is
+// and start_fault_what and start_fault_detail saying what failed and why.
 // A mouse that cannot be opened is no failure: the game goes on without
 // mouse turning (the arrow keys still turn) and the log says so. A timer
 // that cannot be started is: the world would never move.

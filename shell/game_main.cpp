@@ -1,5 +1,6 @@
 #include "shell/game_main.h"
 
+#include <cstdio>
 #include <mutex>
 #include <new>
 
@@ -19,6 +20,8 @@ namespace {
 constexpr const char* FONT_FILE = "font_1.dat";
 constexpr const char* WINDOW_CLASS = "zorv_dev";
 constexpr const char* WINDOW_TITLE = "ZORV(ver 0.76) 'problem with JUMP'";
+constexpr size_t PLUGIN_FILE_CAPACITY = 1024;
+constexpr size_t FAULT_LINE_CAPACITY = STARTUP_FAULT_CAPACITY + PLUGIN_FILE_CAPACITY + 4;
 
 // Turning by the mouse must not stop at a screen edge during play; on every
 // other screen the pointer is free to point at buttons.
@@ -28,10 +31,28 @@ bool pointer_wanted() {
     return world.GameState == PLAYING;
 }
 
+// A start that cannot go on tells the log and the player in a box what
+// failed, having shut down as a game that ran does: the log ends as usual,
+// and the desktop has its own display back for the box.
+bool refuse_start(const char* what, const char* detail) {
+    char line[FAULT_LINE_CAPACITY];
+    std::snprintf(line, sizeof line, detail[0] != '\0' ? "%s: %s" : "%s", what, detail);
+    if (game_log != nullptr) game_log->Write(line);
+    GameShutdown();
+    PlatformMessageBox(detail[0] != '\0' ? detail : what, what);
+    return false;
+}
+
 }  // namespace
 
 bool StartGame() {
     game_log = new (std::nothrow) LogFile();
+    // A plug-in without its entry would end the game at the first bot's
+    // move; better to say so now.
+    char plugin_file[PLUGIN_FILE_CAPACITY];
+    if (!PlatformBotPluginBound(plugin_file, sizeof plugin_file)) {
+        return refuse_start("bot plug-in has no bot_move", plugin_file[0] != '\0' ? plugin_file : "rovbot");
+    }
     // The font's own message box has named the file when it could not be
     // read; nothing more is logged.
     game_font = new (std::nothrow) BitmapFont(FONT_FILE);
@@ -40,8 +61,8 @@ bool StartGame() {
 
     main_window = PlatformCreateWindow(WINDOW_CLASS, WINDOW_TITLE, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT,
                                        GameWindowProcedure);
-    if (main_window == nullptr) return false;
-    if (GameInit() == 0) return false;
+    if (main_window == nullptr) return refuse_start("the window cannot be created", "");
+    if (GameInit() == 0) return refuse_start(start_fault_what, start_fault_detail);
     if (game_log != nullptr) game_log->Write("GameInit passed");
     return true;
 }
@@ -57,6 +78,9 @@ bool MainLoopPass(int32_t* exit_code) {
     }
     PlatformCapturePointer(pointer_wanted());
     FrameRenderer();
+    // Not flat out: the next pass comes with the next message or the
+    // display's next refresh.
+    PlatformAwaitNextPass();
     return false;
 }
 

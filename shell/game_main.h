@@ -6,19 +6,22 @@
 #include <cstdint>
 
 // Everything from the log to GameInit: the log (emptied, "start log"), the
-// font from "font_1.dat", the window, the devices. True when the game can
-// run. False at the first step that failed, with no further log line; what
-// was made so far is left to the end of the process, as a failed start
-// leaves it (a missing font has shown its message box by then).
+// plug-in's check, the font from "font_1.dat", the window, the devices. True
+// when the game can run. False at the first step that failed: a missing
+// font has shown its message box and leaves the log at "start log", what
+// was made so far left to the end of the process; any other failure is
+// named in a message box and the log, and the game is shut down (the log
+// ends as usual).
 bool StartGame();
 
 // One pass of the main loop: takes at most one message and dispatches it,
 // then draws a frame (none once the game is quitting), whether or not a
-// message came. Returns true, with the quit message's code in exit_code,
+// message came, then waits for the next message or the display's next
+// refresh (at once when a message is waiting). Returns true, with the quit message's code in exit_code,
 // when the quit message was taken instead; no frame is drawn then.
 bool MainLoopPass(int32_t* exit_code);
 
 // The whole program: StartGame, passes until the quit message, GameShutdown.
-// Returns the program's exit code: 0 after a failed start, else the quit
-// message's code.
+// Returns the program's exit code: EXIT_START_FAILED after a failed start,
+// else the quit message's code.
 int32_t RunGame();

@@ -21,6 +21,8 @@ struct SdlBackend {
     PlatformWindow window;
     MessageQueue queue;
     bool fullscreen = true;
+    int32_t window_scale = 1;  // out of full screen
+    char display_fault[160] = "";
     bool close_passed_on = false;  // an outside close request already went to the game
 
     // The frame: its size in pixels is the renderer's logical size.
@@ -49,6 +51,10 @@ void GatherInput();
 
 // Alt+Enter: full screen on the desktop, or a window of a whole-number scale.
 void ToggleFullscreen();
+
+// Out of full screen: a framed window at the largest whole scale up to
+// wanted_scale that fits the desktop.
+void MakeWindowed(int32_t wanted_scale);
 
 // The largest whole scale at which the frame fits into the given room (at
 // least 1).

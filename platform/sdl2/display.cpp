@@ -5,6 +5,13 @@
 
 namespace {
 
+// Why a display call failed, in SDL's words, for the log and for
+// PlatformDisplayFault.
+void note_fault(const char* what) {
+    SDL_snprintf(sdl_backend.display_fault, sizeof sdl_backend.display_fault, "%s: %s", what, SDL_GetError());
+    SDL_Log("%s", sdl_backend.display_fault);
+}
+
 // The longest a stream of input may keep frames from the screen.
 constexpr uint32_t LONGEST_UNSHOWN_MS = 50;
 
@@ -15,7 +22,7 @@ bool make_texture() {
                           sdl_backend.frame_width, sdl_backend.frame_height);
     sdl_backend.locked = false;
     if (sdl_backend.texture == nullptr) {
-        SDL_Log("surface cannot be made: %s", SDL_GetError());
+        note_fault("surface cannot be made");
         return false;
     }
     sdl_backend.surface_lost = false;
@@ -44,11 +51,12 @@ bool PlatformSetDisplayMode(WindowHandle window, int32_t width, int32_t height,
         sdl_backend.renderer = SDL_CreateRenderer(window->sdl, -1, SDL_RENDERER_SOFTWARE);
     }
     if (sdl_backend.renderer == nullptr) {
-        SDL_Log("no renderer: %s", SDL_GetError());
+        note_fault("no renderer");
         return false;
     }
     if (SDL_RenderSetLogicalSize(sdl_backend.renderer, width, height) != 0 ||
         SDL_RenderSetIntegerScale(sdl_backend.renderer, SDL_TRUE) != 0) {
+        note_fault("the frame cannot be scaled");
         return false;
     }
     if (sdl_backend.texture != nullptr &&
@@ -61,6 +69,26 @@ bool PlatformSetDisplayMode(WindowHandle window, int32_t width, int32_t height,
     sdl_backend.frame_width = width;
     sdl_backend.frame_height = height;
     return true;
+}
+
+bool PlatformShowInWindow(WindowHandle window, int32_t width, int32_t height, int32_t scale) {
+    if (window != &sdl_backend.window || !sdl_backend.window.alive || width <= 0 || height <= 0) return false;
+    sdl_backend.frame_width = width;
+    sdl_backend.frame_height = height;
+    MakeWindowed(scale < 1 ? 1 : scale);
+    return PlatformSetDisplayMode(window, width, height, 16);
+}
+
+const char* PlatformDisplayFault() { return sdl_backend.display_fault; }
+
+void PlatformAwaitNextPass() {
+    // Showing a frame waits for the display's refresh already. A window
+    // that cannot be seen shows nothing, so there the wait is for input.
+    const PlatformWindow& window = sdl_backend.window;
+    if (!window.alive || window.sdl == nullptr) return;
+    if ((SDL_GetWindowFlags(window.sdl) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0) return;
+    if (sdl_backend.queue.count > 0) return;
+    SDL_WaitEventTimeout(nullptr, 100);
 }
 
 bool PlatformCreatePrimarySurface() {

@@ -106,40 +106,48 @@ int32_t WholeScaleToFit(int32_t room_width, int32_t room_height, int32_t frame_w
     return SDL_max(scale, 1);
 }
 
+void MakeWindowed(int32_t wanted_scale) {
+    PlatformWindow& window = sdl_backend.window;
+    if (!window.alive) return;
+    // A window with a frame the desktop can move, at the largest whole
+    // scale up to the one wanted that fits beside the desktop's panels.
+    SDL_SetWindowFullscreen(window.sdl, 0);
+    SDL_SetWindowBordered(window.sdl, SDL_TRUE);
+    SDL_Rect room{0, 0, sdl_backend.frame_width, sdl_backend.frame_height};
+    const int display = SDL_max(SDL_GetWindowDisplayIndex(window.sdl), 0);
+    SDL_GetDisplayUsableBounds(display, &room);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window.sdl, &top, &left, &bottom, &right) == 0) {
+        room.w -= left + right;
+        room.h -= top + bottom;
+    }
+    const int32_t scale = SDL_min(wanted_scale, WholeScaleToFit(room.w, room.h, sdl_backend.frame_width,
+                                                                sdl_backend.frame_height));
+    sdl_backend.window_scale = SDL_max(scale, 1);
+    SDL_SetWindowSize(window.sdl, sdl_backend.frame_width * sdl_backend.window_scale,
+                      sdl_backend.frame_height * sdl_backend.window_scale);
+    SDL_SetWindowPosition(window.sdl, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    sdl_backend.fullscreen = false;
+}
+
 void ToggleFullscreen() {
     PlatformWindow& window = sdl_backend.window;
     if (!window.alive) return;
     if (sdl_backend.fullscreen) {
-        // A window with a frame the desktop can move, at the largest whole
-        // scale that fits beside the desktop's panels.
-        SDL_SetWindowFullscreen(window.sdl, 0);
-        SDL_SetWindowBordered(window.sdl, SDL_TRUE);
-        SDL_Rect room{0, 0, sdl_backend.frame_width, sdl_backend.frame_height};
-        const int display = SDL_max(SDL_GetWindowDisplayIndex(window.sdl), 0);
-        SDL_GetDisplayUsableBounds(display, &room);
-        int top = 0, left = 0, bottom = 0, right = 0;
-        if (SDL_GetWindowBordersSize(window.sdl, &top, &left, &bottom, &right) == 0) {
-            room.w -= left + right;
-            room.h -= top + bottom;
-        }
-        const int32_t scale = WholeScaleToFit(room.w, room.h, sdl_backend.frame_width,
-                                              sdl_backend.frame_height);
-        SDL_SetWindowSize(window.sdl, sdl_backend.frame_width * scale,
-                          sdl_backend.frame_height * scale);
-        SDL_SetWindowPosition(window.sdl, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
-    } else {
-        // Covering the desktop first keeps full screen right where no window
-        // manager takes the window there.
-        SDL_Rect desktop;
-        if (SDL_GetDisplayBounds(SDL_max(SDL_GetWindowDisplayIndex(window.sdl), 0), &desktop) == 0) {
-            SDL_SetWindowPosition(window.sdl, desktop.x, desktop.y);
-            SDL_SetWindowSize(window.sdl, desktop.w, desktop.h);
-        }
-        SDL_SetWindowBordered(window.sdl, SDL_FALSE);
-        SDL_SetWindowFullscreen(window.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        MakeWindowed(INT32_MAX);
+        return;
     }
-    sdl_backend.fullscreen = !sdl_backend.fullscreen;
+    // Covering the desktop first keeps full screen right where no window
+    // manager takes the window there.
+    SDL_Rect desktop;
+    if (SDL_GetDisplayBounds(SDL_max(SDL_GetWindowDisplayIndex(window.sdl), 0), &desktop) == 0) {
+        SDL_SetWindowPosition(window.sdl, desktop.x, desktop.y);
+        SDL_SetWindowSize(window.sdl, desktop.w, desktop.h);
+    }
+    SDL_SetWindowBordered(window.sdl, SDL_FALSE);
+    SDL_SetWindowFullscreen(window.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    sdl_backend.fullscreen = true;
 }
 
 void ShutDownVideoWhenUnused() {

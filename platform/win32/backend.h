@@ -21,6 +21,8 @@ struct Win32Backend {
     PlatformWindow window;
     MSG last_peeked = {};  // the real message behind the last one handed out
     bool pointer_hidden = false;
+    bool active = true;          // the user works with this program (WM_ACTIVATEAPP)
+    bool held_keys[256] = {};    // keys down in the window and not yet up
 };
 
 extern Win32Backend win32_backend;
@@ -28,3 +30,13 @@ extern Win32Backend win32_backend;
 // The instance the window class and DirectInput are made with: the one
 // WinMain was given, or the program's own module.
 HINSTANCE ProgramInstance();
+
+// What the display and the mouse do when the user switches to another
+// program and back; the window calls them on WM_ACTIVATEAPP.
+void DisplayActivated(bool active);
+void MouseActivated(bool active);
+
+// Window pixels per frame pixel: 1 but in a window shown larger.
+int32_t DisplayScale();
+// Whether the game is shown in a window rather than full screen.
+bool DisplayWindowed();

@@ -12,6 +12,8 @@ namespace {
 struct Mouse {
     IDirectInput8A* dinput = nullptr;
     IDirectInputDevice8A* device = nullptr;
+    // The user is in another program: motion there is not the player's.
+    bool away = false;
 };
 
 Mouse mouse;
@@ -52,10 +54,45 @@ bool PlatformOpenMouse(WindowHandle window) {
     return true;
 }
 
+namespace {
+
+// Keeps the hidden pointer inside a window during play, so that a click
+// cannot land on another program; full screen there is nothing else.
+void confine_pointer() {
+    const HWND hwnd = win32_backend.window.hwnd;
+    if (!win32_backend.pointer_hidden || !win32_backend.active || !DisplayWindowed() || hwnd == nullptr) {
+        ClipCursor(nullptr);
+        return;
+    }
+    RECT inside;
+    GetClientRect(hwnd, &inside);
+    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&inside), 2);
+    ClipCursor(&inside);
+}
+
+}  // namespace
+
+void MouseActivated(bool active) {
+    mouse.away = !active;
+    if (mouse.device != nullptr) {
+        if (active) {
+            // Taken again on return, and whatever it counted meanwhile is
+            // thrown away.
+            mouse.device->Acquire();
+            DIMOUSESTATE discarded;
+            mouse.device->GetDeviceState(sizeof discarded, &discarded);
+        } else {
+            mouse.device->Unacquire();
+        }
+    }
+    confine_pointer();
+}
+
 bool PlatformReadMouse(MouseState* state) {
     if (state == nullptr) return false;
     std::memset(state, 0, sizeof *state);
     if (mouse.device == nullptr) return false;
+    if (mouse.away) return true;  // no motion
     static_assert(sizeof(DIMOUSESTATE) == sizeof(MouseState), "the mouse state is DIMOUSESTATE");
     DIMOUSESTATE read = {};
     HRESULT result = mouse.device->GetDeviceState(sizeof read, &read);
@@ -83,4 +120,5 @@ void PlatformCapturePointer(bool captured) {
     if (captured && !win32_backend.window.alive) return;
     win32_backend.pointer_hidden = captured;
     ShowCursor(captured ? FALSE : TRUE);
+    confine_pointer();
 }

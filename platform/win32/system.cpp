@@ -1,4 +1,4 @@
-// The message box.
+// The message box and the plug-in's check.
 #include "platform/win32/backend.h"
 
 void PlatformMessageBox(const char* text, const char* caption) {
@@ -9,4 +9,15 @@ void PlatformMessageBox(const char* text, const char* caption) {
     MessageBoxA(window.alive ? window.hwnd : nullptr, text != nullptr ? text : "",
                 caption != nullptr ? caption : "", MB_OK);
     if (was_hidden) PlatformCapturePointer(true);
+}
+
+bool PlatformBotPluginBound(char* file, size_t capacity) {
+    if (file != nullptr && capacity > 0) file[0] = '\0';
+    const HMODULE plugin = GetModuleHandleA("rovbot.dll");
+    if (plugin == nullptr) return false;
+    if (file != nullptr && capacity > 0) {
+        const DWORD length = GetModuleFileNameA(plugin, file, static_cast<DWORD>(capacity));
+        if (length == 0 || length >= capacity) file[0] = '\0';
+    }
+    return GetProcAddress(plugin, "bot_move") != nullptr;
 }

@@ -9,6 +9,34 @@ namespace {
 
 constexpr UINT CLASS_STYLE = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC;  // 0x2B
 
+// The user switched to another program or back. Keys held at the switch
+// are let go: their releases go to the other program, and a key left down
+// would walk the player on by itself.
+void switch_activation(HWND hwnd, bool active) {
+    win32_backend.active = active;
+    DisplayActivated(active);
+    MouseActivated(active);
+    if (active) return;
+    for (WPARAM key = 0; key < 256; ++key) {
+        if (!win32_backend.held_keys[key]) continue;
+        win32_backend.held_keys[key] = false;
+        PostMessageA(hwnd, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+    }
+}
+
+// Mouse positions as the game's frame has them: from the window's inside
+// (the wheel's come in screen coordinates), divided by the window's scale.
+LPARAM in_frame_pixels(HWND hwnd, LPARAM lparam, bool screen) {
+    if (!DisplayWindowed()) return lparam;
+    POINT point = {MouseX(lparam), MouseY(lparam)};
+    if (screen) {
+        point.x = static_cast<int16_t>(lparam & 0xFFFF);
+        ScreenToClient(hwnd, &point);
+    }
+    const int32_t scale = DisplayScale();
+    return PackMousePosition(point.x / scale, point.y / scale);
+}
+
 // Entered from the system, whose stack may be aligned to 4 bytes only.
 __attribute__((force_align_arg_pointer)) LRESULT CALLBACK window_proc(HWND hwnd, UINT message,
                                                                       WPARAM wparam, LPARAM lparam) {
@@ -20,6 +48,18 @@ __attribute__((force_align_arg_pointer)) LRESULT CALLBACK window_proc(HWND hwnd,
         window.alive = true;
     }
     if (hwnd != window.hwnd) return DefWindowProcA(hwnd, message, wparam, lparam);
+    switch (message) {
+        case WM_ACTIVATEAPP: switch_activation(hwnd, wparam != 0); break;
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+            if (wparam < 256) win32_backend.held_keys[wparam] = message == WM_KEYDOWN;
+            break;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP: lparam = in_frame_pixels(hwnd, lparam, false); break;
+        case WM_MOUSEWHEEL: lparam = in_frame_pixels(hwnd, lparam, true); break;
+        default: break;
+    }
     if (message == WM_PAINT) {
         // Frames are drawn by the main loop; the window only needs its
         // region validated, or the system keeps asking.
@@ -33,6 +73,14 @@ __attribute__((force_align_arg_pointer)) LRESULT CALLBACK window_proc(HWND hwnd,
         window.hwnd = nullptr;
     }
     return result;
+}
+
+// The game's own icon, resource 1 of the program, at the size asked for;
+// the system's standard one for a program built without it.
+HICON program_icon(HINSTANCE instance, int size) {
+    HANDLE icon = LoadImageA(instance, MAKEINTRESOURCEA(1), IMAGE_ICON, size, size, 0);
+    if (icon == nullptr) icon = LoadIconA(nullptr, IDI_APPLICATION);
+    return static_cast<HICON>(icon);
 }
 
 }  // namespace
@@ -56,12 +104,12 @@ WindowHandle PlatformCreateWindow(const char* class_name, const char* title, int
     window_class.cbClsExtra = 0;
     window_class.cbWndExtra = 0;
     window_class.hInstance = instance;
-    window_class.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    window_class.hIcon = program_icon(instance, GetSystemMetrics(SM_CXICON));
     window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     window_class.lpszMenuName = nullptr;
     window_class.lpszClassName = class_name;
-    window_class.hIconSm = LoadIconA(nullptr, IDI_APPLICATION);
+    window_class.hIconSm = program_icon(instance, GetSystemMetrics(SM_CXSMICON));
     if (RegisterClassExA(&window_class) == 0) return nullptr;
 
     window.procedure = procedure;

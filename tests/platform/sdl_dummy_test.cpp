@@ -210,6 +210,24 @@ TEST_F(SdlDummyTest, AltEnterSwitchesToAWholeScaleWindowAndBackUnseenByTheGame) 
     EXPECT_EQ(flags & SDL_WINDOW_FULLSCREEN_DESKTOP, static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
 }
 
+TEST_F(SdlDummyTest, AWindowAskedForHasTheFrameAtTheScaleThatFitsAndAltEnterLeavesIt) {
+    // 1024 x 768 holds the frame once: a larger scale asked for is cut down.
+    for (const int32_t scale : {1, 3}) {
+        SCOPED_TRACE(scale);
+        ASSERT_TRUE(PlatformShowInWindow(window, FRAME_WIDTH, FRAME_HEIGHT, scale));
+        const Uint32 flags = SDL_GetWindowFlags(sdl_backend.window.sdl);
+        EXPECT_EQ(flags & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+        int width = 0, height = 0;
+        SDL_GetWindowSize(sdl_backend.window.sdl, &width, &height);
+        EXPECT_EQ(width, FRAME_WIDTH);
+        EXPECT_EQ(height, FRAME_HEIGHT);
+    }
+    push_key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT);
+    EXPECT_TRUE(take_all().empty());
+    EXPECT_EQ(SDL_GetWindowFlags(sdl_backend.window.sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP,
+              static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+}
+
 TEST(WholeScaleTest, TheLargestWholeScaleThatFitsAndNeverBelowOne) {
     struct Case {
         int32_t room_width, room_height, scale;

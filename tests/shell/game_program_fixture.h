@@ -67,7 +67,10 @@ protected:
         tick_timer = 0;
         first_frame_shown = false;
         main_window = nullptr;
+        display_in_window = false;
+        window_scale = 1;
         quit_requested = 0;
+        exit_status = 0;
         surface_pitch = 0;
         reset_world();
     }

@@ -72,48 +72,119 @@ TEST_F(GameProgramTest, StartsInOrderWithEveryDeviceAndResetsTheActors) {
     EXPECT_EQ(world.actors[3].diag, 0);
 }
 
-TEST_F(GameProgramTest, AFailedStartStepEndsTheProgramWithAFailureAndNoFurtherLine) {
+TEST_F(GameProgramTest, AFailedStartSaysWhatFailedAndShutsDownWithAFailure) {
     const std::vector<std::string> until_window = {"start log", "load font passed"};
     std::vector<std::string> until_driver = until_window;
     until_driver.push_back("DirectDrawCreate passed");
-    std::vector<std::string> until_display = until_driver;
-    until_display.push_back("SetCooperativeLevel passed");
+    std::vector<std::string> until_surface = until_driver;
+    until_surface.insert(until_surface.end(), {"SetCooperativeLevel passed"});
     std::vector<std::string> until_mouse = START_LINES;
     until_mouse.pop_back();
+    const std::vector<std::string> ending = {"all deleted, closing log", "theend"};
     struct Case {
         const char* step;
         uint32_t failures;
-        bool font_missing;
-        std::vector<std::string> lines;
+        std::vector<std::string> lines;  // up to the failure
+        std::string caption;             // the box's, and the start of the failure's line
+        std::string text;                // the box's text, the rest of that line
     };
+    const std::string full_screen_fault = "full screen 640 x 480 x 16 cannot be set (no such display mode), "
+                                          "showing the game in a window";
     const Case cases[] = {
-        {"font", 0, true, {"start log"}},
-        {"window", HEADLESS_FAIL_CREATE_WINDOW, false, until_window},
-        {"display driver", HEADLESS_FAIL_OPEN_DISPLAY, false, until_window},
-        {"display for the window alone", HEADLESS_FAIL_TAKE_DISPLAY, false, until_driver},
-        {"display mode", HEADLESS_FAIL_DISPLAY_MODE, false, until_display},
-        {"surface", HEADLESS_FAIL_CREATE_SURFACE, false, until_display},
-        {"timer", HEADLESS_FAIL_START_TIMER, false, until_mouse},
+        {"plug-in", HEADLESS_FAIL_PLUGIN_ENTRY, {"start log"}, "bot plug-in has no bot_move", HEADLESS_PLUGIN_FILE},
+        {"window", HEADLESS_FAIL_CREATE_WINDOW, until_window, "the window cannot be created", ""},
+        {"display driver", HEADLESS_FAIL_OPEN_DISPLAY, until_window, "the display cannot be opened",
+         "no display driver"},
+        {"neither full screen nor a window", HEADLESS_FAIL_DISPLAY_MODE | HEADLESS_FAIL_SHOW_IN_WINDOW,
+         {"start log", "load font passed", "DirectDrawCreate passed", "SetCooperativeLevel passed",
+          "full screen 640 x 480 x 16 cannot be set (no such display mode), showing the game in a window"},
+         "the display cannot show the game", "full screen: no such display mode; window: no window can show the frame"},
+        {"the display for the window alone, nor a window", HEADLESS_FAIL_TAKE_DISPLAY | HEADLESS_FAIL_SHOW_IN_WINDOW,
+         {"start log", "load font passed", "DirectDrawCreate passed",
+          "full screen 640 x 480 x 16 cannot be set (the display is not the window's alone), showing the game in a "
+          "window"},
+         "the display cannot show the game",
+         "full screen: the display is not the window's alone; window: no window can show the frame"},
+        {"surface", HEADLESS_FAIL_CREATE_SURFACE, until_surface, "the display's surface cannot be made",
+         "no memory for the surface"},
+        {"timer", HEADLESS_FAIL_START_TIMER, until_mouse, "the tick's timer cannot be started", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         forget_run();
         ASSERT_TRUE(write_synthetic_font("font_1.dat"));
-        if (c.font_missing) {
-            ASSERT_EQ(std::remove("font_1.dat"), 0);
-        }
         HeadlessSetFailures(c.failures);
 
         EXPECT_EQ(RunGame(), EXIT_START_FAILED);
-        EXPECT_EQ(log_lines(), c.lines);
+        std::vector<std::string> expected = c.lines;
+        expected.push_back(c.text.empty() ? c.caption : c.caption + ": " + c.text);
+        expected.insert(expected.end(), ending.begin(), ending.end());
+        EXPECT_EQ(log_lines(), expected);
         EXPECT_FALSE(HeadlessTimerRunning());
+        EXPECT_FALSE(HeadlessSurfaceExists()) << "the display is given back";
         EXPECT_EQ(HeadlessShownFrameCount(), 0u);
-        EXPECT_EQ(HeadlessMessageBoxCount(), c.font_missing ? 1 : 0);
-        if (c.font_missing) {
-            EXPECT_STREQ(HeadlessLastMessageBoxCaption(), "font file not found");
-            EXPECT_EQ(std::string(HeadlessLastMessageBoxText()), dir_.path() + PATH_SEPARATOR + "font_1.dat");
-            EXPECT_EQ(HeadlessWindow(), nullptr) << "no window without a font";
-        }
+        EXPECT_EQ(HeadlessMessageBoxCount(), 1);
+        EXPECT_EQ(HeadlessLastMessageBoxCaption(), c.caption);
+        EXPECT_EQ(HeadlessLastMessageBoxText(), c.text.empty() ? c.caption : c.text);
+    }
+}
+
+TEST_F(GameProgramTest, WithoutItsFontTheGameEndsAfterTheFontsOwnBox) {
+    ASSERT_EQ(std::remove("font_1.dat"), 0);
+    EXPECT_EQ(RunGame(), EXIT_START_FAILED);
+    EXPECT_EQ(log_lines(), std::vector<std::string>{"start log"});
+    EXPECT_EQ(HeadlessMessageBoxCount(), 1);
+    EXPECT_STREQ(HeadlessLastMessageBoxCaption(), "font file not found");
+    EXPECT_EQ(std::string(HeadlessLastMessageBoxText()), dir_.path() + PATH_SEPARATOR + "font_1.dat");
+    EXPECT_EQ(HeadlessWindow(), nullptr) << "no window without a font";
+}
+
+TEST_F(GameProgramTest, TheGameGoesIntoAWindowWhenAskedOrWhenFullScreenCannotBeHad) {
+    struct Case {
+        const char* name;
+        bool asked;
+        int32_t scale;
+        uint32_t failures;
+        std::vector<std::string> display_lines;  // between the driver's line and the surface's
+    };
+    const Case cases[] = {
+        {"full screen", false, 1, 0, {"SetCooperativeLevel passed"}},
+        {"asked for, twice as large", true, 2, 0, {"showing the game in a window, as asked"}},
+        {"no such mode", false, 3, HEADLESS_FAIL_DISPLAY_MODE,
+         {"SetCooperativeLevel passed",
+          "full screen 640 x 480 x 16 cannot be set (no such display mode), showing the game in a window"}},
+        {"not the window's alone", false, 1, HEADLESS_FAIL_TAKE_DISPLAY,
+         {"full screen 640 x 480 x 16 cannot be set (the display is not the window's alone), showing the game in "
+          "a window"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forget_run();
+        write_level(1, {LONE_PLAYER});
+        display_in_window = c.asked;
+        window_scale = c.scale;
+        HeadlessSetFailures(c.failures);
+        ASSERT_TRUE(StartGame());
+        std::vector<std::string> expected = {"start log", "load font passed", "DirectDrawCreate passed"};
+        expected.insert(expected.end(), c.display_lines.begin(), c.display_lines.end());
+        expected.insert(expected.end(), START_LINES.begin() + 4, START_LINES.end());
+        EXPECT_EQ(log_lines(), expected);
+        const bool windowed = c.asked || c.failures != 0;
+        EXPECT_EQ(HeadlessDisplayWindowed(), windowed);
+        EXPECT_EQ(HeadlessDisplayScale(), windowed ? c.scale : 1);
+        EXPECT_EQ(HeadlessDisplayWidth(), 640);
+        EXPECT_EQ(HeadlessDisplayHeight(), 480);
+        EXPECT_EQ(HeadlessDisplayBitsPerPixel(), 16);
+
+        // Played the same way either way.
+        key(VK_ESCAPE);
+        drain();
+        EXPECT_EQ(world.GameState, PLAYING);
+        ASSERT_FALSE(pass());
+        ASSERT_GT(HeadlessShownFrameCount(), 0u);
+        EXPECT_EQ(std::memcmp(HeadlessShownFrame(), video_buffer, 480 * 1280), 0) << "the frame as composed";
+        HeadlessSetFailures(0);
+        GameShutdown();
     }
 }
 

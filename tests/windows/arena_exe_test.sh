@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # arena.exe under Wine in a 640 x 480 X server, played through xdotool.
-#   xvfb_run.sh arena_exe_test.sh SCENARIO RUN_DIR ARENA_DATA_EXE PPM565_EXE
+#   xvfb_run.sh arena_exe_test.sh SCENARIO RUN_DIR ARENA_DATA_EXE PPM565_EXE [NO_BOT_MOVE_DLL]
 # The run folder holds arena.exe, rovbot.dll and the shipped data; the data
 # tool and ppm565 are Windows programs as well and run under Wine too.
 # Scenarios:
@@ -8,6 +8,9 @@
 #              screen, Escape starts level 1, holding Up walks the player
 #              into the portal, F12 quits with exit code 0
 #   confirm    the menu's Exit button and YES quit the same way
+#   flood      on the menu, a key every 30 ms and the mouse moving for 6 s:
+#              F11's log line comes about as soon after its key as at rest,
+#              though the main loop now waits between frames
 #   no_font    without font_1.dat: the message box, exit code 1, "start log"
 #              alone in the log
 #   no_help, empty_help, large_help
@@ -15,6 +18,18 @@
 #              bytes: the message box saying which, the fault and the full
 #              path in the log, the usual shutdown, exit code 1
 #   no_plugin  without rovbot.dll the program does not start at all
+#   no_bot_move
+#              with a rovbot.dll that lacks bot_move: the message box naming
+#              the plug-in, the log line, the usual shutdown, exit code 1
+#   switch_away
+#              with a window manager: in a level, focus goes to another
+#              program and back; the level is on screen again as it was,
+#              the mouse turns the player, F12 ends the game as usual
+#   window     a level full screen here, then on a 1280 x 1024 screen where
+#              that mode cannot be set (the game falls back to a window and
+#              says so) and with --window: the window's inside equals the
+#              full-screen picture pixel for pixel
+# NO_BOT_MOVE_DLL is the plug-in without bot_move, for scenario no_bot_move.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -22,6 +37,7 @@ scenario=$1
 run_dir=$2
 arena_data_exe=$3
 ppm565_exe=$4
+no_bot_move_dll=${5:-}
 source "$root/tests/e2e/e2e_lib.sh"
 source "$root/tests/e2e/game_fixtures.sh"
 wine_run=$root/scripts/wine_run.sh
@@ -36,6 +52,7 @@ game_pid=""
 # processes left from an earlier run, tied to an X server that is gone, go.
 stop_wine() { WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null || true; }
 
+helpers=()
 finish() {
     local status=$?
     set +e
@@ -43,6 +60,7 @@ finish() {
         kill -KILL "$game_pid" 2>/dev/null
         wait "$game_pid" 2>/dev/null
     fi
+    for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null; done
     stop_wine
     if [ $status -ne 0 ]; then
         echo "--- Log.txt" >&2
@@ -83,16 +101,70 @@ write_level() {
 
 TITLE="ZORV(ver 0.76) 'problem with JUMP'"
 
-# start_game: starts arena.exe in the game folder and waits for its first
-# frame; sets game_pid and window. Keys go where the pointer is (there is no
-# window manager), so the pointer rests on the window, clear of the buttons.
+# start_game [ARG...]: starts arena.exe in the game folder and waits for its
+# first frame; sets game_pid and window. Keys go where the pointer is (there
+# may be no window manager), so the pointer rests on the window, clear of
+# the buttons.
 start_game() {
-    (cd "$game_dir" && exec "$wine_run" "$run_dir/arena.exe") 2>"$game_err" &
+    (cd "$game_dir" && exec "$wine_run" "$run_dir/arena.exe" "$@") 2>"$game_err" &
     game_pid=$!
     wait_for_log '^ firsttime draw mem_pitch=' 60
     window=$(window_by_title "$TITLE")
     [ -n "$window" ] || fail "no window titled $TITLE"
-    xdotool mousemove 600 460
+    local x y w h
+    read -r x y w h < <(window_geometry "$window")
+    xdotool mousemove $((x + w - 40)) $((y + h - 20))
+}
+
+# f11_latency_ms: how long F11 takes to reach the log.
+f11_latency_ms() {
+    local before start now
+    before=$(log_text | grep -c -F ':-) in-game mem_pitch=' || true)
+    start=$(date +%s%N)
+    press F11
+    for _ in $(seq 2000); do
+        if [ "$(log_text | grep -c -F ':-) in-game mem_pitch=' || true)" -gt "$before" ]; then
+            now=$(date +%s%N)
+            echo $(((now - start) / 1000000))
+            return 0
+        fi
+        sleep 0.005
+    done
+    fail "F11 left no line in the log"
+}
+
+# window_manager: twm, placing new windows by itself, with no title bars
+# (a window's inside is then where X says the window is).
+window_manager() {
+    printf 'RandomPlacement\nUsePPosition "on"\nNoTitle\n' >"$game_dir/twmrc"
+    twm -f "$game_dir/twmrc" >/dev/null 2>&1 &
+    helpers+=($!)
+    sleep 0.5
+}
+
+# screenshot_of_level FILE: level 1 on screen, the player at its start, as
+# a picture of the game's window alone.
+screenshot_of_level() {
+    local x y w h
+    read -r x y w h < <(window_geometry "$window")
+    [ "$w $h" = "640 480" ] || fail "the game's window is $w x $h, not 640 x 480"
+    screenshot "$game_dir/screen.ppm"
+    "$CONVERT" "$game_dir/screen.ppm" -crop "640x480+$x+$y" +repage "$1"
+}
+
+# same_picture A B: whether two pictures are equal pixel for pixel.
+same_picture() {
+    local differing
+    differing=$(compare -metric AE "$1" "$2" null: 2>&1) || true
+    [ "$differing" = "0" ]
+}
+
+# play_level_1 [ARG...]: starts the game and level 1 in it.
+play_level_1() {
+    start_game "$@"
+    press Escape
+    wait_for_log '^debug, where\? level=1, x=320, y=400$'
+    sleep 0.5
 }
 
 press() { xdotool key "$@"; }
@@ -175,6 +247,28 @@ confirm)
     xdotool mousemove 265 170 click 1
     expect_clean_end
     ;;
+flood)
+    start_game
+    rest=$(f11_latency_ms)
+    # Left does nothing on the menu; the pointer sweeps over the buttons.
+    xdotool key --delay 30 $(printf 'Left %.0s' $(seq 200)) &
+    keys_pid=$!
+    mouse_moves=()
+    for _ in $(seq 450); do
+        mouse_moves+=(mousemove 150 45 sleep 0.0066 mousemove 160 105 sleep 0.0066)
+    done
+    xdotool "${mouse_moves[@]}" &
+    mouse_pid=$!
+    wait "$keys_pid"
+    flooded=$(f11_latency_ms)
+    wait "$mouse_pid"
+    echo "F11 latency: at rest ${rest} ms, right after the flood ${flooded} ms"
+    # A backlog would hold F11 behind every message still queued: seconds.
+    [ "$flooded" -le $((rest + 250)) ] || fail "input fell behind during the flood"
+    xdotool mousemove 600 460
+    press F12
+    expect_clean_end
+    ;;
 no_font)
     rm "$game_dir/font_1.dat"
     answer_box_of_failed_start "font file not found"
@@ -203,6 +297,88 @@ no_help | empty_help | large_help)
     log_text | grep -q -x -F "$caption: $windows_path" || fail "the log does not say '$caption: $windows_path'"
     [ "$(log_text | tail -n 2)" = "all deleted, closing log
 theend" ] || fail "the log does not end with 'all deleted, closing log' and 'theend'"
+    ;;
+no_bot_move)
+    cp "$run_dir/arena.exe" "$game_dir/"
+    cp "$no_bot_move_dll" "$game_dir/rovbot.dll"
+    run_dir=$game_dir
+    answer_box_of_failed_start "bot plug-in has no bot_move"
+    log_text | grep -q -x -F "bot plug-in has no bot_move: Z:${game_dir//\//\\}\\rovbot.dll" ||
+        fail "the log does not name the plug-in without bot_move"
+    [ "$(log_text | tail -n 2)" = "all deleted, closing log
+theend" ] || fail "the log does not end with 'all deleted, closing log' and 'theend'"
+    ;;
+switch_away)
+    window_manager
+    play_level_1
+    screenshot_of_level "$game_dir/before.ppm"
+    # Another program takes the focus: the game leaves the screen to it.
+    xclock -geometry 200x200+50+50 &
+    helpers+=($!)
+    other=""
+    for _ in $(seq 100); do
+        other=$(xdotool search --class xclock 2>/dev/null | head -n 1) && [ -n "$other" ] && break
+        sleep 0.1
+    done
+    [ -n "$other" ] || fail "xclock did not open"
+    xdotool mousemove 100 100 click 1
+    xdotool windowfocus "$other" 2>/dev/null || true
+    sleep 1
+    kill "${helpers[-1]}"
+    # And back, as a click on the game's icon brings it back.
+    sleep 0.5
+    xdotool windowmap "$window" 2>/dev/null || true
+    for _ in $(seq 50); do
+        xwininfo -id "$window" | grep -q "Map State: IsViewable" && break
+        sleep 0.1
+    done
+    xdotool windowraise "$window" windowfocus "$window" 2>/dev/null || fail "the game's window cannot be brought back"
+    for _ in $(seq 50); do
+        sleep 0.2
+        screenshot_of_level "$game_dir/after.ppm"
+        same_picture "$game_dir/before.ppm" "$game_dir/after.ppm" && break
+    done
+    same_picture "$game_dir/before.ppm" "$game_dir/after.ppm" || fail "the level is not on screen again as it was"
+    # The mouse turns the player: the view turns with it.
+    xdotool mousemove 320 240
+    sleep 0.3
+    xdotool mousemove_relative -- 60 0
+    sleep 0.5
+    screenshot_of_level "$game_dir/turned.ppm"
+    same_picture "$game_dir/after.ppm" "$game_dir/turned.ppm" && fail "the mouse does not turn the player any more"
+    press F12
+    expect_clean_end
+    ;;
+window)
+    # Full screen on this 640 x 480 screen, the picture to match.
+    play_level_1
+    screenshot_of_level "$game_dir/full_screen.ppm"
+    press F12
+    expect_clean_end
+    GAME_DIR=$game_dir "$root/tests/e2e/xvfb_run.sh" -s 1280x1024 "$0" window_large \
+        "$run_dir" "$arena_data_exe" "$ppm565_exe" "$no_bot_move_dll" || fail "the game in a window on a large screen failed"
+    ;;
+window_large)
+    # Part of scenario window: a 1280 x 1024 screen, which the game cannot
+    # take to 640 x 480.
+    cp "$GAME_DIR/full_screen.ppm" "$game_dir/"
+    window_manager
+    for args in "" "--window"; do
+        rm -f "$game_log"
+        play_level_1 $args
+        if [ -z "$args" ]; then
+            log_text | grep -q -E '^full screen 640 x 480 x 16 cannot be set \(.+\), showing the game in a window$' ||
+                fail "the log does not say that the game fell back to a window"
+        else
+            log_text | grep -q -x 'showing the game in a window, as asked' || fail "the log does not say that a window was asked for"
+            log_text | grep -q -x 'SetCooperativeLevel passed' && fail "--window took the display full screen"
+        fi
+        screenshot_of_level "$game_dir/in_window.ppm"
+        same_picture "$game_dir/full_screen.ppm" "$game_dir/in_window.ppm" ||
+            fail "the picture in the window ($args) differs from the full-screen one"
+        press F12
+        expect_clean_end
+    done
     ;;
 no_plugin)
     # The program alone in the game folder: no rovbot.dll beside it, none on
