@@ -25,6 +25,10 @@
 #              with a window manager: in a level, focus goes to another
 #              program and back; the level is on screen again as it was,
 #              the mouse turns the player, F12 ends the game as usual
+#   held_key   with a window manager: Up held down when focus goes to
+#              another program counts as let go (its release goes to the
+#              other program): the player does not walk on into the portal
+#              while the game is away
 #   window     a level full screen here, then on a 1280 x 1024 screen where
 #              that mode cannot be set (the game falls back to a window and
 #              says so) and with --window: the window's inside equals the
@@ -157,6 +161,32 @@ same_picture() {
     local differing
     differing=$(compare -metric AE "$1" "$2" null: 2>&1) || true
     [ "$differing" = "0" ]
+}
+
+# open_other_program: xclock, at 50,50 over the game; sets other.
+open_other_program() {
+    xclock -geometry 200x200+50+50 &
+    helpers+=($!)
+    other_pid=$!
+    other=""
+    for _ in $(seq 100); do
+        other=$(xdotool search --class xclock 2>/dev/null | head -n 1) && [ -n "$other" ] && break
+        sleep 0.1
+    done
+    [ -n "$other" ] || fail "xclock did not open"
+}
+
+# come_back: the other program closes and the game's window comes back, as
+# a click on its icon brings it back.
+come_back() {
+    kill "$other_pid"
+    sleep 0.5
+    xdotool windowmap "$window" 2>/dev/null || true
+    for _ in $(seq 50); do
+        xwininfo -id "$window" | grep -q "Map State: IsViewable" && break
+        sleep 0.1
+    done
+    xdotool windowraise "$window" windowfocus "$window" 2>/dev/null || fail "the game's window cannot be brought back"
 }
 
 # play_level_1 [ARG...]: starts the game and level 1 in it.
@@ -313,26 +343,10 @@ switch_away)
     play_level_1
     screenshot_of_level "$game_dir/before.ppm"
     # Another program takes the focus: the game leaves the screen to it.
-    xclock -geometry 200x200+50+50 &
-    helpers+=($!)
-    other=""
-    for _ in $(seq 100); do
-        other=$(xdotool search --class xclock 2>/dev/null | head -n 1) && [ -n "$other" ] && break
-        sleep 0.1
-    done
-    [ -n "$other" ] || fail "xclock did not open"
+    open_other_program
     xdotool mousemove 100 100 click 1
-    xdotool windowfocus "$other" 2>/dev/null || true
     sleep 1
-    kill "${helpers[-1]}"
-    # And back, as a click on the game's icon brings it back.
-    sleep 0.5
-    xdotool windowmap "$window" 2>/dev/null || true
-    for _ in $(seq 50); do
-        xwininfo -id "$window" | grep -q "Map State: IsViewable" && break
-        sleep 0.1
-    done
-    xdotool windowraise "$window" windowfocus "$window" 2>/dev/null || fail "the game's window cannot be brought back"
+    come_back
     for _ in $(seq 50); do
         sleep 0.2
         screenshot_of_level "$game_dir/after.ppm"
@@ -346,6 +360,22 @@ switch_away)
     sleep 0.5
     screenshot_of_level "$game_dir/turned.ppm"
     same_picture "$game_dir/after.ppm" "$game_dir/turned.ppm" && fail "the mouse does not turn the player any more"
+    press F12
+    expect_clean_end
+    ;;
+held_key)
+    window_manager
+    play_level_1
+    open_other_program
+    xdotool keydown Up
+    sleep 0.1
+    xdotool mousemove 100 100 click 1
+    xdotool keyup Up
+    # Ten pixels a tick from y 400: a key left down would reach the portal
+    # in 1.2 s.
+    sleep 3
+    log_text | grep -q '^debug, end level=1, ' && fail "the player walked on while the game was away"
+    come_back
     press F12
     expect_clean_end
     ;;
