@@ -46,7 +46,8 @@ int32_t fail(const char* what, const char* detail) {
 // when full screen cannot be had. False, with the reasons noted, when
 // neither can show the game.
 bool show_display() {
-    char full_screen_fault[STARTUP_FAULT_CAPACITY] = "";
+    // The back ends' reasons are short; what does not fit here is cut.
+    char full_screen_fault[STARTUP_FAULT_CAPACITY / 3] = "";
     if (!display_in_window) {
         if (PlatformTakeDisplay(main_window)) {
             log_line("SetCooperativeLevel passed");
@@ -55,7 +56,7 @@ bool show_display() {
             }
         }
         std::snprintf(full_screen_fault, sizeof full_screen_fault, "%s", PlatformDisplayFault());
-        char line[STARTUP_FAULT_CAPACITY + 96];
+        char line[sizeof full_screen_fault + 96];
         std::snprintf(line, sizeof line, "full screen %d x %d x %d cannot be set (%s), showing the game in a window",
                       SCREEN_WIDTH, SCREEN_HEIGHT, DISPLAY_BITS_PER_PIXEL, full_screen_fault);
         log_line(line);

@@ -9,7 +9,7 @@
 
 #include "platform/platform.h"
 
-constexpr size_t STARTUP_FAULT_CAPACITY = 256;
+constexpr size_t STARTUP_FAULT_CAPACITY = 512;
 
 // Why the start failed: what (a short phrase, the message box's caption)
 // and the system's reason where it gave one; empty until a failure.
