@@ -36,17 +36,19 @@ const char* result_name(HRESULT result) {
     }
 }
 
-// The mode of the game, for the window that has the display to itself.
-HRESULT take_full_screen(HWND hwnd) {
-    HRESULT result = display.ddraw->SetCooperativeLevel(hwnd, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE);
-    if (result != DD_OK) {
-        SetDisplayFault("SetCooperativeLevel", result);
-        return result;
-    }
-    result = display.ddraw->SetDisplayMode(static_cast<DWORD>(display.width), static_cast<DWORD>(display.height),
-                                           static_cast<DWORD>(display.bits_per_pixel));
+// The display for the window alone, and the game's mode on it: the two
+// steps of taking full screen, at start and again after a switch.
+bool take_exclusive(HWND hwnd) {
+    const HRESULT result = display.ddraw->SetCooperativeLevel(hwnd, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE);
+    if (result != DD_OK) SetDisplayFault("SetCooperativeLevel", result);
+    return result == DD_OK;
+}
+
+bool set_mode(int32_t width, int32_t height, int32_t bits_per_pixel) {
+    const HRESULT result = display.ddraw->SetDisplayMode(static_cast<DWORD>(width), static_cast<DWORD>(height),
+                                                         static_cast<DWORD>(bits_per_pixel));
     if (result != DD_OK) SetDisplayFault("SetDisplayMode", result);
-    return result;
+    return result == DD_OK;
 }
 
 // Full screen, back from another program: the desktop has its own mode
@@ -57,7 +59,8 @@ bool restore_full_screen() {
     if (display.mode_again || result == DDERR_WRONGMODE) {
         const uint32_t now = timeGetTime();
         if (static_cast<int32_t>(now - display.retry_at) < 0) return false;
-        if (take_full_screen(win32_backend.window.hwnd) != DD_OK) {
+        if (!take_exclusive(win32_backend.window.hwnd) ||
+            !set_mode(display.width, display.height, display.bits_per_pixel)) {
             display.retry_at = now + 1000;  // no flashing mode changes on every frame
             return false;
         }
@@ -104,21 +107,14 @@ bool PlatformOpenDisplay() {
 
 bool PlatformTakeDisplay(WindowHandle window) {
     if (display.ddraw == nullptr || window != &win32_backend.window || !window->alive) return false;
-    const HRESULT result = display.ddraw->SetCooperativeLevel(window->hwnd, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE);
-    if (result != DD_OK) SetDisplayFault("SetCooperativeLevel", result);
-    return result == DD_OK;
+    return take_exclusive(window->hwnd);
 }
 
 bool PlatformSetDisplayMode(WindowHandle window, int32_t width, int32_t height,
                             int32_t bits_per_pixel) {
     if (display.ddraw == nullptr || window != &win32_backend.window || !window->alive) return false;
     if (width <= 0 || height <= 0 || bits_per_pixel <= 0) return false;
-    const HRESULT result = display.ddraw->SetDisplayMode(static_cast<DWORD>(width), static_cast<DWORD>(height),
-                                                         static_cast<DWORD>(bits_per_pixel));
-    if (result != DD_OK) {
-        SetDisplayFault("SetDisplayMode", result);
-        return false;
-    }
+    if (!set_mode(width, height, bits_per_pixel)) return false;
     display.width = width;
     display.height = height;
     display.bits_per_pixel = bits_per_pixel;

@@ -28,11 +28,8 @@ void switch_activation(HWND hwnd, bool active) {
 // (the wheel's come in screen coordinates), divided by the window's scale.
 LPARAM in_frame_pixels(HWND hwnd, LPARAM lparam, bool screen) {
     if (!DisplayWindowed()) return lparam;
-    POINT point = {MouseX(lparam), MouseY(lparam)};
-    if (screen) {
-        point.x = static_cast<int16_t>(lparam & 0xFFFF);
-        ScreenToClient(hwnd, &point);
-    }
+    POINT point = {static_cast<int16_t>(lparam & 0xFFFF), MouseY(lparam)};
+    if (screen) ScreenToClient(hwnd, &point);
     const int32_t scale = DisplayScale();
     return PackMousePosition(point.x / scale, point.y / scale);
 }

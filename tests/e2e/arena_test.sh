@@ -51,24 +51,6 @@ quit_by_confirmation() {
     xdotool mousemove --window "$window" 265 170 click 1
 }
 
-# f11_latency_ms: presses F11 and prints the milliseconds until its line
-# is in the log.
-f11_latency_ms() {
-    local before start now
-    before=$(grep -c -F ':-) in-game mem_pitch=' "$game_log" || true)
-    start=$(date +%s%N)
-    xdotool key --window "$window" F11
-    for _ in $(seq 2000); do
-        if [ "$(grep -c -F ':-) in-game mem_pitch=' "$game_log" || true)" -gt "$before" ]; then
-            now=$(date +%s%N)
-            echo $(((now - start) / 1000000))
-            return 0
-        fi
-        sleep 0.005
-    done
-    fail "F11 left no line in the log"
-}
-
 # answer_box_of_failed_start CAPTION TEXT: starts the game, which must show
 # a message box with CAPTION (or, where SDL cannot show one, write CAPTION:
 # TEXT to the error output), answers it and expects exit code 1.
@@ -186,22 +168,8 @@ sigterm)
     ;;
 flood)
     start_game
-    rest=$(f11_latency_ms)
-    # Left does nothing on the menu; the pointer sweeps over the buttons.
-    xdotool key --window "$window" --delay 30 $(printf 'Left %.0s' $(seq 200)) &
-    keys_pid=$!
-    mouse_moves=()
-    for _ in $(seq 450); do
-        mouse_moves+=(mousemove 150 45 sleep 0.0066 mousemove 160 105 sleep 0.0066)
-    done
-    xdotool "${mouse_moves[@]}" &
-    mouse_pid=$!
-    wait "$keys_pid"
-    flooded=$(f11_latency_ms)
-    wait "$mouse_pid"
-    echo "F11 latency: at rest ${rest} ms, right after the flood ${flooded} ms"
-    # A backlog would hold F11 behind every message still queued: seconds.
-    [ "$flooded" -le $((rest + 250)) ] || fail "input fell behind during the flood"
+    key_target=(--window "$window")
+    expect_input_to_keep_up
     xdotool key --window "$window" F12
     expect_clean_end
     ;;

@@ -120,23 +120,6 @@ start_game() {
     xdotool mousemove $((x + w - 40)) $((y + h - 20))
 }
 
-# f11_latency_ms: how long F11 takes to reach the log.
-f11_latency_ms() {
-    local before start now
-    before=$(log_text | grep -c -F ':-) in-game mem_pitch=' || true)
-    start=$(date +%s%N)
-    press F11
-    for _ in $(seq 2000); do
-        if [ "$(log_text | grep -c -F ':-) in-game mem_pitch=' || true)" -gt "$before" ]; then
-            now=$(date +%s%N)
-            echo $(((now - start) / 1000000))
-            return 0
-        fi
-        sleep 0.005
-    done
-    fail "F11 left no line in the log"
-}
-
 # window_manager: twm, placing new windows by itself, with no title bars
 # (a window's inside is then where X says the window is).
 window_manager() {
@@ -279,22 +262,8 @@ confirm)
     ;;
 flood)
     start_game
-    rest=$(f11_latency_ms)
-    # Left does nothing on the menu; the pointer sweeps over the buttons.
-    xdotool key --delay 30 $(printf 'Left %.0s' $(seq 200)) &
-    keys_pid=$!
-    mouse_moves=()
-    for _ in $(seq 450); do
-        mouse_moves+=(mousemove 150 45 sleep 0.0066 mousemove 160 105 sleep 0.0066)
-    done
-    xdotool "${mouse_moves[@]}" &
-    mouse_pid=$!
-    wait "$keys_pid"
-    flooded=$(f11_latency_ms)
-    wait "$mouse_pid"
-    echo "F11 latency: at rest ${rest} ms, right after the flood ${flooded} ms"
-    # A backlog would hold F11 behind every message still queued: seconds.
-    [ "$flooded" -le $((rest + 250)) ] || fail "input fell behind during the flood"
+    key_target=()
+    expect_input_to_keep_up
     xdotool mousemove 600 460
     press F12
     expect_clean_end
