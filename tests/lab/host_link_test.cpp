@@ -5,6 +5,7 @@
 // the host's end, and ends it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,16 @@ bool group_running(pid_t group) {
         pid_t pgrp = 0;
         rest >> state >> parent >> pgrp;
         if (pgrp == group && state != 'Z' && state != 'X') return true;
+    }
+    return false;
+}
+
+// A process killed with SIGKILL ends a moment later, not at kill() itself:
+// the group counts as gone once no member is left running within a second.
+bool group_ends(pid_t group) {
+    for (int wait = 0; wait < 100; ++wait) {
+        if (!group_running(group)) return true;
+        usleep(10000);
     }
     return false;
 }
@@ -81,7 +92,7 @@ TEST(HostLink, AMisbehavingHostIsSeenFromTheLabsSide) {
         EXPECT_EQ(link.detail, c.detail);
         host_stop(link);
         // The host and anything it started are gone.
-        EXPECT_FALSE(group_running(pid));
+        EXPECT_TRUE(group_ends(pid));
     }
 }
 
