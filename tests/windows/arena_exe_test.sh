@@ -118,6 +118,9 @@ start_game() {
     local x y w h
     read -r x y w h < <(window_geometry "$window")
     xdotool mousemove $((x + w - 40)) $((y + h - 20))
+    # The game reads that motion a frame or more later: let it go to the
+    # menu, where it turns nothing, before a key may start a level.
+    sleep 0.5
 }
 
 # window_manager: twm, placing new windows by itself, with no title bars
