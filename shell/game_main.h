@@ -21,7 +21,17 @@ bool StartGame();
 // when the quit message was taken instead; no frame is drawn then.
 bool MainLoopPass(int32_t* exit_code);
 
-// The whole program: StartGame, passes until the quit message, GameShutdown.
+// After a StartGame that succeeded: passes until the quit message, then
+// GameShutdown. Returns the quit message's code.
+int32_t RunStartedGame();
+
+// The whole game: StartGame, passes until the quit message, GameShutdown.
 // Returns the program's exit code: EXIT_START_FAILED after a failed start,
 // else the quit message's code.
 int32_t RunGame();
+
+// The whole program as started from a command line (argv[0] the program):
+// the options, the settings file, the language, a level named at start,
+// then the game. Returns the program's exit code: 2 for a command line it
+// does not take (nothing shown), 1 for a start that failed.
+int32_t RunGameProgram(int argc, const char* const* argv);
