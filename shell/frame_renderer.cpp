@@ -45,11 +45,10 @@ void show_frame() {
 // the player set; the parts of a degree left over are kept for the next
 // frame, so that a slow hand still turns at a low sensitivity.
 int32_t turn_of_mouse(int32_t motion) {
-    static double carried = 0;
     if (mouse_sensitivity == 1.0) return motion;
-    const double turn = motion * mouse_sensitivity + carried;
+    const double turn = motion * mouse_sensitivity + mouse_turn_carried;
     const double whole = std::trunc(turn);
-    carried = turn - whole;
+    mouse_turn_carried = turn - whole;
     if (whole > INT32_MAX) return INT32_MAX;
     if (whole < INT32_MIN) return INT32_MIN;
     return static_cast<int32_t>(whole);

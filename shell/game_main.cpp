@@ -75,14 +75,7 @@ bool StartGame() {
         // move; better to say so now.
         return refuse_start("bot plug-in has no bot_move", plugin_file[0] != '\0' ? plugin_file : "rovbot");
     }
-    // So that a player who put a plug-in of their own in place can see
-    // whether it is the one that plays.
-    char line[FAULT_LINE_CAPACITY];
-    std::snprintf(line, sizeof line, "bot plug-in: %.1000s", plugin_file[0] != '\0' ? plugin_file : "rovbot");
-    if (game_log != nullptr) game_log->Write(line);
-    for (int32_t i = 0; i < start_notes.count && i < NOTE_LINES; ++i) {
-        if (game_log != nullptr) game_log->Write(start_notes.lines[i]);
-    }
+
     // The font's own message box has named the file when it could not be
     // read; nothing more is logged.
     game_font = new (std::nothrow) BitmapFont(FONT_FILE);
@@ -94,6 +87,14 @@ bool StartGame() {
     if (main_window == nullptr) return refuse_start("the window cannot be created", "");
     if (GameInit() == 0) return refuse_start(start_fault_what, start_fault_detail);
     if (game_log != nullptr) game_log->Write("GameInit passed");
+    // So that a player who put a plug-in of their own in place can see
+    // whether it is the one that plays; then what the start chose.
+    char line[FAULT_LINE_CAPACITY];
+    std::snprintf(line, sizeof line, "bot plug-in: %.1000s", plugin_file[0] != '\0' ? plugin_file : "rovbot");
+    if (game_log != nullptr) game_log->Write(line);
+    for (int32_t i = 0; i < start_notes.count && i < NOTE_LINES; ++i) {
+        if (game_log != nullptr) game_log->Write(start_notes.lines[i]);
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@ bool display_in_window = false;
 int32_t window_scale = 1;
 const char* requested_plugin = nullptr;
 double mouse_sensitivity = 1.0;
+double mouse_turn_carried = 0.0;
 NoteLines start_notes;
 
 void add_note(NoteLines& notes, const char* text) {

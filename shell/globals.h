@@ -23,6 +23,9 @@ extern int32_t window_scale;
 // the factor on the mouse's sideways motion.
 extern const char* requested_plugin;
 extern double mouse_sensitivity;
+// The part of a degree the mouse's motion turned beyond whole degrees, kept
+// for the next frame.
+extern double mouse_turn_carried;
 
 // Lines for the log that arise before it is opened (the language chosen,
 // what the settings file had to say); the first NOTE_LINES are kept.

@@ -7,7 +7,6 @@
 #include <mutex>
 #include <new>
 
-#include "arena_version.h"
 #include "flow/program_state.h"
 #include "flow/game_flow.h"
 #include "flow/key_bindings.h"
@@ -163,20 +162,9 @@ bool take_level_file(const char* path) {
     return true;
 }
 
-int32_t run(const GameOptions& options) {
-    const int32_t first_level = options.level_file != nullptr ? level_override.number : options.level_number;
-    if (!StartGame()) return EXIT_START_FAILED;
-    if (first_level != OPTION_NOT_GIVEN) {
-        const std::lock_guard<std::recursive_mutex> lock(world_mutex);
-        start_game_at_level(first_level);
-    }
-    return RunStartedGame();
-}
-
 }  // namespace
 
-int32_t RunGameProgram(int argc, const char* const* argv) {
-    GameOptions options;
+int32_t PrepareGameProgram(int argc, const char* const* argv, GameOptions& options) {
     char error[256];
     if (!parse_options(argc, argv, options, error, sizeof error)) return refuse_options(error);
     if (options.show_help) {
@@ -184,9 +172,12 @@ int32_t RunGameProgram(int argc, const char* const* argv) {
         return 0;
     }
     if (options.show_version) {
-        tell(false, "arena %s\n", ARENA_VERSION);
+        tell(false, "arena %s\n", ARENA_GAME_VERSION);
         return 0;
     }
+    // A level file that cannot be played is refused before anything is
+    // written.
+    if (options.level_file != nullptr && !take_level_file(options.level_file)) return EXIT_BAD_OPTIONS;
     GameSettings settings;
     read_settings(settings);
     choose_game_language(options, settings);
@@ -195,10 +186,25 @@ int32_t RunGameProgram(int argc, const char* const* argv) {
     mouse_sensitivity = settings.mouse_sensitivity;
     key_bindings = settings.keys;
     requested_plugin = options.plugin;
-    if (options.level_file != nullptr && !take_level_file(options.level_file)) return EXIT_BAD_OPTIONS;
+    return PROGRAM_GOES_ON;
+}
 
+bool StartPreparedGame(const GameOptions& options) {
+    const int32_t first_level = options.level_file != nullptr ? level_override.number : options.level_number;
+    if (!StartGame()) return false;
+    if (first_level != OPTION_NOT_GIVEN) {
+        const std::lock_guard<std::recursive_mutex> lock(world_mutex);
+        start_game_at_level(first_level);
+    }
+    return true;
+}
+
+int32_t RunGameProgram(int argc, const char* const* argv) {
+    GameOptions options;
+    const int32_t prepared = PrepareGameProgram(argc, argv, options);
+    if (prepared != PROGRAM_GOES_ON) return prepared;
     if (options.record_file != nullptr && !StartSessionRecording(options.record_file)) return 1;
-    const int32_t code = run(options);
+    const int32_t code = StartPreparedGame(options) ? RunStartedGame() : EXIT_START_FAILED;
     if (options.record_file != nullptr && !FinishSessionRecording()) return 1;
     return code;
 }
