@@ -80,7 +80,12 @@ answer_box_of_failed_start() {
 case $scenario in
 play)
     start_game
-    [ "$(cat "$game_log")" = "$START_LINES" ] || fail "the start-up lines are not as expected"
+    [ "$(log_without_choices "$game_log")" = "$START_LINES" ] || fail "the start-up lines are not as expected"
+    # Right after GameInit: the plug-in beside the program, the settings
+    # written on this first start, the game's own language.
+    [ "$(sed -n '10,12p' "$game_log")" = "bot plug-in: $(readlink -f "$run_dir/librovbot.so")
+settings: wrote the defaults to $XDG_CONFIG_HOME/arena/settings.ini
+language: ru (from the desktop: LANG C)" ] || fail "the start's choices are not as expected"
     xprop -id "$window" WM_CLASS | grep -q -F '"zorv_dev", "zorv_dev"' || fail "WM_CLASS is not zorv_dev"
     xprop -id "$window" WM_NAME | grep -q -F "\"ZORV(ver 0.76) 'problem with JUMP'\"" || fail "wrong title"
     [ "$(window_geometry "$window")" = "0 0 640 480" ] || fail "the window does not cover the screen"
@@ -103,7 +108,7 @@ play)
 
     xdotool key --window "$window" F12
     expect_clean_end
-    [ "$(cat "$game_log")" = "$START_LINES
+    [ "$(log_without_choices "$game_log")" = "$START_LINES
 debug, where? level=1, x=320, y=400
 debug, end level=1, x=320, y=160
 all deleted, closing log
