@@ -83,7 +83,9 @@ set(CPACK_PACKAGE_DESCRIPTION "You against bots in a 640 x 480 arena of walls an
 as lines in a view that turns with you. Shots are instant rays, and every
 hit takes a point of size, which is at once a body's half-width and its hit
 points. Ten levels lead from one small bot in an open room to a maze of
-fifteen rooms with fourteen bots.
+fifteen rooms with fourteen bots. The game is in Russian and English,
+chosen by the desktop's language, a setting or an option; a settings file
+holds the window, the mouse's sensitivity and the keys.
 .
 The bots' wandering comes from a plug-in library that exports one
 function, so a player can write bots of their own. The package also holds
