@@ -50,9 +50,9 @@ void PrintTo(const Edition& edition, std::ostream* out) { *out << edition.name; 
 
 std::string file_of(const Edition& edition, const std::string& name) { return edition.folder + name; }
 
-// A line of an ASCII-only edition holding anything but printable ASCII: the
-// font's upper half is the Cyrillic of Windows-1251, so a stray UTF-8 quote
-// or dash would come out as Cyrillic letters.
+// Whether a line is plain printable ASCII, as the English edition's must be:
+// the font's upper half is the Cyrillic of Windows-1251, so a typographic
+// quote or dash would come out as a Cyrillic letter.
 bool printable_ascii(const std::string& line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
@@ -210,10 +210,12 @@ TEST_P(EnglishLevel, IsTheRussianLevelWithAnotherText) {
     ASSERT_EQ(e.last_actor, r.last_actor) << "another number of actors";
     ASSERT_EQ(e.last_wall, r.last_wall) << "another number of walls";
     for (int32_t i = 0; i <= r.last_actor; ++i) {
-        EXPECT_EQ(level_numbers(e.actors[i]), level_numbers(r.actors[i])) << "actor " << i << " (x, y, heading, speed, size, range)";
+        EXPECT_EQ(level_numbers(e.actors[i]), level_numbers(r.actors[i]))
+            << "actor " << i << " (x, y, heading, speed, size, range)";
     }
     for (int32_t w = 0; w <= r.last_wall; ++w) {
-        EXPECT_EQ(level_numbers(e.walls[w]), level_numbers(r.walls[w])) << "wall " << w << " (left, top, right, bottom)";
+        EXPECT_EQ(level_numbers(e.walls[w]), level_numbers(r.walls[w]))
+            << "wall " << w << " (left, top, right, bottom)";
     }
     EXPECT_EQ(level_numbers(e.portal), level_numbers(r.portal)) << "the portal (left, top, right, bottom)";
     EXPECT_STRNE(e.level_text, r.level_text) << "the text is not translated";
@@ -318,7 +320,9 @@ TEST(ShippedFont, HasAGlyphForEveryCharacterAnyTextUses) {
     needed.emplace(0xB8, "the Cyrillic alphabet");
     for (const Edition& edition : EDITIONS) {
         std::vector<std::string> files = {file_of(edition, "g_help.dat")};
-        for (int level = 0; level <= SHIPPED_LAST_LEVEL; ++level) files.push_back(file_of(edition, level_file_name(level)));
+        for (int level = 0; level <= SHIPPED_LAST_LEVEL; ++level) {
+            files.push_back(file_of(edition, level_file_name(level)));
+        }
         for (const std::string& file : files) {
             const std::string packed = read_file(file);
             EXPECT_FALSE(packed.empty()) << file << " is missing";
@@ -337,14 +341,17 @@ TEST(ShippedFont, HasAGlyphForEveryCharacterAnyTextUses) {
     }
 }
 
-std::string level_test_name(const ::testing::TestParamInfo<int>& level) { return "level" + std::to_string(level.param); }
+std::string level_test_name(const ::testing::TestParamInfo<int>& level) {
+    return "level" + std::to_string(level.param);
+}
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedLevel, ::testing::Range(0, SHIPPED_LAST_LEVEL + 1), level_test_name);
 INSTANTIATE_TEST_SUITE_P(EveryLevel, EnglishLevel, ::testing::Range(0, SHIPPED_LAST_LEVEL + 1), level_test_name);
 INSTANTIATE_TEST_SUITE_P(EveryEditionAndLevel, ShippedLevelText,
                          ::testing::Combine(::testing::ValuesIn(EDITIONS), ::testing::Range(0, SHIPPED_LAST_LEVEL + 1)),
                          [](const ::testing::TestParamInfo<std::tuple<Edition, int>>& p) {
-                             return std::string(std::get<0>(p.param).name) + "_level" + std::to_string(std::get<1>(p.param));
+                             return std::string(std::get<0>(p.param).name) + "_level" +
+                                    std::to_string(std::get<1>(p.param));
                          });
 INSTANTIATE_TEST_SUITE_P(EveryEdition, ShippedHelp, ::testing::ValuesIn(EDITIONS),
                          [](const ::testing::TestParamInfo<Edition>& p) { return std::string(p.param.name); });
