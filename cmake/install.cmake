@@ -6,6 +6,7 @@
 #   lib/arena/librovbot.so       through its run path $ORIGIN
 #   lib/arena/arena-lab-host     where the bot lab runs plug-ins
 #   share/games/arena/           the data files
+#   share/games/arena/en/        their English edition (levels and help)
 #   share/applications, share/metainfo, share/icons/hicolor, share/man/man6,
 #   share/doc/arena              desktop entry, AppStream data, icons, manual
 #                                pages, copyright and change log
@@ -61,6 +62,7 @@ if(TARGET arena-lab)
     ARENA_LAB_INSTALLED_HOST="${ARENA_GAMES_TO_PROGRAM}/arena-lab-host")
 endif()
 install(FILES ${ARENA_DATA_FILES} DESTINATION ${ARENA_INSTALL_PKGDATADIR})
+install(FILES ${ARENA_DATA_FILES_EN} DESTINATION ${ARENA_INSTALL_PKGDATADIR}/en)
 
 add_subdirectory(packaging)
 
