@@ -178,7 +178,9 @@ class EnglishGoldenTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        shipped_font_ = std::make_unique<BitmapFont>(ARENA_RUN_DIR "/font_1.dat");
+        // The font reads its file from the current folder.
+        std::filesystem::copy_file(ARENA_RUN_DIR "/font_1.dat", "shipped_font_1.dat");
+        shipped_font_ = std::make_unique<BitmapFont>("shipped_font_1.dat");
         ASSERT_EQ(shipped_font_->error_flag, 0);
         game_font = shipped_font_.get();
         game_language = LANGUAGE_ENGLISH;
