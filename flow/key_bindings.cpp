@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "flow/names.h"
 #include "platform/platform.h"
 
 KeyBindings key_bindings = default_key_bindings();
@@ -31,15 +32,6 @@ constexpr const char* ACTION_NAMES[KEY_ACTION_COUNT] = {
 // F3, F6 and F7 are the cheats, F11 the pitch line, F12 quits.
 bool reserved_function_key(int32_t n) { return n == 3 || n == 6 || n == 7 || n == 11 || n == 12; }
 
-bool equal_ignoring_case(const char* a, const char* b) {
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        char x = *a, y = *b;
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return *a == *b;
-}
 
 // Names made by rule live here, one per key.
 char letter_names[26][2];

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "flow/data_files.h"
+#include "flow/names.h"
 #include "flow/line_reader.h"
 #include "platform/data_path.h"
 
@@ -37,14 +38,7 @@ const char* keyword_text(int32_t code) {
     return "?";
 }
 
-char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool equal_ignoring_case(const char* a, const char* b) {
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (lower_ascii(*a) != lower_ascii(*b)) return false;
-    }
-    return *a == *b;
-}
 
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 

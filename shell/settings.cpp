@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "flow/names.h"
 #include "render/language.h"
 
 namespace {
@@ -44,15 +45,6 @@ constexpr const char* SETTINGS_HEAD =
     "key_help = F1\n"
     "key_menu = Escape\n";
 
-bool equal_ignoring_case(const char* a, const char* b) {
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        char x = *a, y = *b;
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return *a == *b;
-}
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -162,7 +154,9 @@ void read_keys(Reading& r, KeyAction action, const char* value) {
 
 void read_setting(Reading& r, const char* key, const char* value) {
     GameSettings& s = r.settings;
-    if (std::strncmp(key, "key_", 4) == 0 && action_from_name(key + 4) != KEY_NO_ACTION) {
+    char prefix[5] = {};
+    for (int i = 0; i < 4 && key[i] != '\0'; ++i) prefix[i] = lower_ascii(key[i]);
+    if (std::strcmp(prefix, "key_") == 0 && action_from_name(key + 4) != KEY_NO_ACTION) {
         return read_keys(r, action_from_name(key + 4), value);
     }
     if (equal_ignoring_case(key, "language")) {

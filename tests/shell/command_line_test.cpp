@@ -162,7 +162,8 @@ TEST(SettingsFile, TheWrittenDefaultsReadBackAsTheDefaults) {
 
 TEST(SettingsFile, EachSettingAndItsValues) {
     const ReadSettings r = read(
-        "  language = EN  \r\n"
+        "  Language = EN  \r\n"
+        "KEY_Fire = space\n"
         "display=window\n"
         "window_scale = 3 # three times as large\n"
         "mouse_sensitivity = 2.5\n"
@@ -173,6 +174,7 @@ TEST(SettingsFile, EachSettingAndItsValues) {
     EXPECT_EQ(r.settings.in_window, 1);
     EXPECT_EQ(r.settings.window_scale, 3);
     EXPECT_EQ(r.settings.mouse_sensitivity, 2.5);
+    EXPECT_EQ(r.settings.keys.keys[KEY_FIRE][0], 0x20u);
 }
 
 TEST(SettingsFile, ABadLineIsNamedByItsNumberAndKeepsTheDefault) {
