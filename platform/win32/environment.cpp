@@ -1,12 +1,10 @@
 // What the game asks of the player's system on Windows: the user's interface
 // language, the settings file's place, a file written once, a plug-in DLL of
 // the player's choice and the console. Used at start only.
-#include <windows.h>
+#include "platform/win32/backend.h"
 
 #include <cstdio>
 #include <cstring>
-
-#include "platform/platform.h"
 
 namespace {
 
