@@ -216,7 +216,8 @@ bool PlatformLoadBotPlugin(const char* path, PluginEntry* entry, char* file, cha
 // The language the desktop asks for, as the system names it: on Linux the
 // first of LC_ALL, LC_MESSAGES and LANG that is set and not empty (for
 // example "en_GB.UTF-8"), on Windows "ru" or "en" from the user's interface
-// language. where names the source ("LANG", "the user's language"). Both
+// language (under Wine, whose desktop is a Linux one, the same variables as
+// on Linux). where names the source ("LANG", "the user's language"). Both
 // empty when nothing tells.
 void PlatformDesktopLanguage(char* name, char* where, size_t capacity);
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -99,6 +100,24 @@ bool PlatformLoadBotPlugin(const char* path, PluginEntry* entry, char* file, cha
 }
 
 void PlatformDesktopLanguage(char* name, char* where, size_t capacity) {
+    // Under Wine the desktop is a Linux one, and Wine turns a C locale (or
+    // one it lacks) into US English: the language that could not be told
+    // would be taken for English. Its locale variables, which Wine hands on
+    // to the program, are read as the Linux game reads them.
+    const HMODULE system = GetModuleHandleA("ntdll.dll");
+    if (system != nullptr && GetProcAddress(system, "wine_get_version") != nullptr) {
+        set_text(name, capacity, "");
+        set_text(where, capacity, "");
+        for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+            char value[128];
+            const DWORD length = GetEnvironmentVariableA(variable, value, sizeof value);
+            if (length == 0 || length >= sizeof value) continue;
+            set_text(name, capacity, value);
+            set_text(where, capacity, variable);
+            return;
+        }
+        return;
+    }
     const LANGID language = GetUserDefaultUILanguage();
     set_text(name, capacity, PRIMARYLANGID(language) == LANG_RUSSIAN ? "ru" : "en");
     set_text(where, capacity, "the user's language");
