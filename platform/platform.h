@@ -226,8 +226,9 @@ void PlatformDesktopLanguage(char* name, char* where, size_t capacity);
 bool PlatformSettingsPath(char* out, size_t capacity);
 
 // Writes a new file at path with length bytes of text, making its folders
-// first (private to the player where the system has such a thing). Never
-// replaces a file that exists. False, with the reason in fault, otherwise.
+// first (private to the player where the system has such a thing), its line
+// feeds as the system's line ends (CR LF on Windows). Never replaces a file
+// that exists. False, with the reason in fault, otherwise.
 bool PlatformCreateNewFile(const char* path, const char* text, size_t length, char* fault,
                            size_t capacity);
 

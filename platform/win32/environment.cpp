@@ -53,6 +53,17 @@ bool make_parent_folders(const char* path, char* fault, size_t capacity) {
     return true;
 }
 
+bool write_bytes(HANDLE file, const char* bytes, size_t count) {
+    while (count > 0) {
+        DWORD done = 0;
+        const DWORD chunk = count > 0x10000000u ? 0x10000000u : static_cast<DWORD>(count);
+        if (!WriteFile(file, bytes, chunk, &done, nullptr) || done == 0) return false;
+        bytes += done;
+        count -= done;
+    }
+    return true;
+}
+
 bool write_to(HANDLE handle, const char* text) {
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
     const DWORD length = static_cast<DWORD>(std::strlen(text));
@@ -158,13 +169,17 @@ bool PlatformCreateNewFile(const char* path, const char* text, size_t length, ch
         system_message(GetLastError(), fault, capacity);
         return false;
     }
+    // Each line ends with CR LF, as Notepad and the other Windows editors
+    // the player opens it with expect.
     bool written = true;
-    while (written && length > 0) {
-        DWORD done = 0;
-        const DWORD chunk = length > 0x10000000u ? 0x10000000u : static_cast<DWORD>(length);
-        written = WriteFile(file, text, chunk, &done, nullptr) && done > 0;
-        text += done;
-        length -= done;
+    const char* const end = text + length;
+    for (const char* line = text; written && line < end;) {
+        const char* feed = static_cast<const char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
+        const char* line_end = feed != nullptr ? feed : end;
+        const bool has_return = feed != nullptr && line_end > line && line_end[-1] == '\r';
+        written = write_bytes(file, line, static_cast<size_t>(line_end - line) - (has_return ? 1 : 0)) &&
+                  (feed == nullptr || write_bytes(file, "\r\n", 2));
+        line = feed != nullptr ? feed + 1 : end;
     }
     const DWORD write_error = GetLastError();
     const bool closed = CloseHandle(file) != 0;
