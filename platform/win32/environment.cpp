@@ -13,8 +13,10 @@ void set_text(char* out, size_t capacity, const char* text) {
     if (out != nullptr && capacity > 0) std::snprintf(out, capacity, "%s", text);
 }
 
-// The system's own words for an error code, without the line end.
-void system_message(DWORD code, char* fault, size_t capacity) {
+// The system's own words for an error code, without the line end; subject
+// takes the place of the file its words may leave open as %1 ("%1 is not a
+// valid Win32 application").
+void system_message(DWORD code, char* fault, size_t capacity, const char* subject = "the file") {
     if (fault == nullptr || capacity == 0) return;
     char text[256] = {};
     const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -23,7 +25,12 @@ void system_message(DWORD code, char* fault, size_t capacity) {
     while (end > 0 && (text[end - 1] == '\r' || text[end - 1] == '\n' || text[end - 1] == ' ')) --end;
     text[end] = '\0';
     if (end == 0) std::snprintf(text, sizeof text, "error %lu", static_cast<unsigned long>(code));
-    std::snprintf(fault, capacity, "%s", text);
+    const char* insert = std::strstr(text, "%1");
+    if (insert == nullptr) {
+        std::snprintf(fault, capacity, "%s", text);
+    } else {
+        std::snprintf(fault, capacity, "%.*s%s%s", static_cast<int>(insert - text), text, subject, insert + 2);
+    }
 }
 
 bool file_exists(const char* path) {
@@ -96,7 +103,7 @@ bool PlatformLoadBotPlugin(const char* path, PluginEntry* entry, char* file, cha
     const DWORD load_error = GetLastError();
     SetErrorMode(old_mode);
     if (library == nullptr) {
-        system_message(load_error, fault, capacity);
+        system_message(load_error, fault, capacity, "it");
         return false;
     }
     const FARPROC function = GetProcAddress(library, "bot_move");
