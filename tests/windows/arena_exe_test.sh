@@ -46,12 +46,13 @@
 #              one with the defaults under %APPDATA%\Arena; the second
 #              reads it as the player edited it and leaves it so: a bad
 #              line is named in the log, key_forward = I walks the player
-#   lang       --lang en: the log says so and the menu's buttons are drawn
-#              as without it, with other captions
+#   lang       English from the desktop's LANG; with --lang en the menu's
+#              buttons, the quit confirmation, the help page and a new
+#              game's page equal the golden frames of the English edition
 #   level_file --level FILE with a level's source: the game starts in that
 #              level, and it plays
 # Every game runs from a copy of the program in a folder of the test's
-# own, with a settings file beside it, in a C locale: the Russian game with
+# own, with a settings file beside it, and LANG=C: the Russian game with
 # its default settings, whatever the machine's language and the prefix's
 # settings.
 # NO_BOT_MOVE_DLL is the plug-in without bot_move, for scenarios
@@ -69,8 +70,9 @@ source "$root/tests/e2e/game_fixtures.sh"
 wine_run=$root/scripts/wine_run.sh
 export WINEPREFIX=${WINEPREFIX:-$root/build/wine-e2e}
 
-# A C locale tells no language: the game's own Russian.
-export LC_ALL=C
+# A player with no language set: the game's own Russian.
+unset LC_ALL LC_MESSAGES LANGUAGE
+export LANG=C
 
 game_dir=$(mktemp -d /tmp/arena-wine-e2e-XXXXXX)
 game_log=$game_dir/Log.txt
@@ -251,6 +253,23 @@ wait_for_button() {
     fail "no button $* on screen"
 }
 
+# screen_like GOLDEN LEFT TOP RIGHT BOTTOM: waits up to about 3 s until
+# the screen shows on (LEFT,TOP)-(RIGHT,BOTTOM) what the golden frame
+# GOLDEN (tests/render/golden/GOLDEN.png) holds there.
+screen_like() {
+    local golden=$1 shot=$game_dir/screen.ppm
+    shift
+    [ -f "$game_dir/$golden.ppm" ] ||
+        "$CONVERT" "$root/tests/render/golden/$golden.png" -depth 8 "ppm:$game_dir/$golden.ppm"
+    for _ in $(seq 10); do
+        screenshot "$shot"
+        ppm565 same "$shot" "$game_dir/$golden.ppm" "$@" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    ppm565 same "$shot" "$game_dir/$golden.ppm" "$@" || true
+    return 1
+}
+
 # answer_box_of_failed_start CAPTION: starts the game, which must show a
 # message box with CAPTION; answers it and expects exit code 1.
 answer_box_of_failed_start() {
@@ -296,14 +315,12 @@ portal_ahead_level | write_level 1
 case $scenario in
 play)
     start_game
-    # After the first line: the plug-in, the settings file and the language
-    # the game took, then the usual lines.
-    expected="start log
-bot plug-in: $(windows_path "$game_dir")\\rovbot.dll
+    [ "$(log_without_choices <(log_text))" = "$START_LINES" ] || fail "the start-up lines are not as expected"
+    # Right after GameInit: the plug-in beside the program, the settings
+    # file beside it, the game's own language.
+    [ "$(log_text | sed -n '10,12p')" = "bot plug-in: $(windows_path "$game_dir")\\rovbot.dll
 settings: $(windows_path "$game_dir")\\settings.ini
-language: ru (from the desktop: LC_ALL C)
-${START_LINES#start log$'\n'}"
-    [ "$(log_text)" = "$expected" ] || fail "the start-up lines are not as expected"
+language: ru (from the desktop: LANG C)" ] || fail "the start's choices are not as expected"
     [ "$(grep -c $'\r$' "$game_log")" -eq "$(wc -l <"$game_log")" ] || fail "Log.txt lines do not end with CR LF"
     [ "$(window_geometry "$window")" = "0 0 640 480" ] || fail "the window does not cover the screen"
 
@@ -341,8 +358,7 @@ flood)
 no_font)
     rm "$game_dir/font_1.dat"
     answer_box_of_failed_start "font file not found"
-    [ "$(log_text | grep -v -E '^(bot plug-in|settings|language): ')" = "start log" ] ||
-        fail "the log holds more than 'start log' and the plug-in, settings and language lines"
+    [ "$(log_text)" = "start log" ] || fail "the log holds more than 'start log'"
     ;;
 no_help | empty_help | large_help)
     # A help file the game cannot use: the box names the fault, the log names
@@ -568,35 +584,34 @@ settings)
     expect_clean_end
     ;;
 lang)
-    # The menu in the game's own Russian, then in English: the same buttons
-    # in the same places, each with another caption. (The rain around them
-    # never stands still.)
-    for language in ru en; do
-        rm -f "$game_log"
-        if [ $language = ru ]; then start_game; else start_game --lang en; fi
-        screenshot "$game_dir/menu_$language.ppm"
-        press F12
-        expect_clean_end
+    cp -r "$run_dir/en" "$game_dir/"
+    # The desktop's language, which under Wine is the Linux one.
+    launch=(env LANG=en_GB.UTF-8 "$wine_run")
+    start_game
+    has_log_line 'language: en (from the desktop: LANG en_GB.UTF-8)' || fail "no English from LANG"
+    press F12
+    expect_clean_end
+    launch=("$wine_run")
+    # --lang en on a desktop that tells no language: the English screens
+    # are the golden frames of the English edition. The field of dots is
+    # random, so on the menu the buttons are compared, each filling its area.
+    rm -f "$game_log"
+    start_game --lang en
+    has_log_line 'language: en (as --lang asks)' || fail "--lang en is not taken"
+    for area in "100 40 250 60" "100 70 250 90" "100 100 200 120" "100 130 200 150" "100 180 300 200"; do
+        # shellcheck disable=SC2086
+        screen_like en_menu $area || fail "the English menu's button at $area differs from its golden frame"
     done
-    has_log_line 'language: en (as --lang asks)' || fail "the log does not say that --lang chose English"
-    while read -r name left top right bottom face; do
-        ppm565 button "$game_dir/menu_en.ppm" "$left" "$top" "$right" "$bottom" "$face" >/dev/null ||
-            fail "the English $name button is not drawn as the Russian one is"
-        box="$((right - left + 1))x$((bottom - top + 1))+$left+$top"
-        inside="rectangle 1,1 $((right - left - 1)),$((bottom - top - 1))"
-        for language in ru en; do
-            "$CONVERT" "$game_dir/menu_$language.ppm" -crop "$box" +repage "$game_dir/button_$language.ppm"
-            "$CONVERT" "$game_dir/button_$language.ppm" -fill black -draw "$inside" "$game_dir/edges_$language.ppm"
-        done
-        same_picture "$game_dir/button_ru.ppm" "$game_dir/button_en.ppm" && fail "the $name button's caption is not another one in English"
-        same_picture "$game_dir/edges_ru.ppm" "$game_dir/edges_en.ppm" || fail "the $name button's edges differ in English"
-    done <<'BUTTONS'
-Continue 100 40 250 60 0x0000
-New_game 100 70 250 90 0x1111
-Help 100 100 200 120 0x1111
-Exit 100 130 200 150 0x1111
-Intro 100 180 300 200 0x1111
-BUTTONS
+    xdotool mousemove 150 140 click 1 mousemove 600 300
+    screen_like en_menu_confirm 220 120 480 270 || fail "the English quit confirmation differs from its golden frame"
+    xdotool mousemove 415 170 click 1 mousemove 600 300
+    press F1
+    screen_like en_help 0 0 639 479 || fail "the English help page differs from its golden frame"
+    press Escape
+    xdotool mousemove 175 80 click 1 mousemove 600 300
+    screen_like en_level0_page 0 0 639 479 || fail "the English page of a new game differs from its golden frame"
+    press F12
+    expect_clean_end
     ;;
 level_file)
     # Level 1 with the player elsewhere, still facing the portal: its
