@@ -6,6 +6,7 @@
 #   lib/arena/librovbot.so       through its run path $ORIGIN
 #   lib/arena/arena-lab-host     where the bot lab runs plug-ins
 #   share/games/arena/           the data files
+#   share/games/arena/en/        their English edition (levels and help)
 #   share/applications, share/metainfo, share/icons/hicolor, share/man/man6,
 #   share/doc/arena              desktop entry, AppStream data, icons, manual
 #                                pages, copyright and change log
@@ -61,6 +62,7 @@ if(TARGET arena-lab)
     ARENA_LAB_INSTALLED_HOST="${ARENA_GAMES_TO_PROGRAM}/arena-lab-host")
 endif()
 install(FILES ${ARENA_DATA_FILES} DESTINATION ${ARENA_INSTALL_PKGDATADIR})
+install(FILES ${ARENA_DATA_FILES_EN} DESTINATION ${ARENA_INSTALL_PKGDATADIR}/en)
 
 add_subdirectory(packaging)
 
@@ -83,7 +85,9 @@ set(CPACK_PACKAGE_DESCRIPTION "You against bots in a 640 x 480 arena of walls an
 as lines in a view that turns with you. Shots are instant rays, and every
 hit takes a point of size, which is at once a body's half-width and its hit
 points. Ten levels lead from one small bot in an open room to a maze of
-fifteen rooms with fourteen bots.
+fifteen rooms with fourteen bots. The game is in Russian and English,
+chosen by the desktop's language, a setting or an option; a settings file
+holds the window, the mouse's sensitivity and the keys.
 .
 The bots' wandering comes from a plug-in library that exports one
 function, so a player can write bots of their own. The package also holds

@@ -3,22 +3,12 @@
 #include <cstdio>
 
 #include "flow/program_state.h"
-#include "render/cp1251.h"
+#include "render/language.h"
 #include "sim/geometry.h"
 
 namespace {
 
 constexpr int32_t LIST_BUTTON_COUNT = 6;
-
-constexpr auto HELP_CAPTION = cp1251("Справка");
-constexpr auto EXIT_CAPTION = cp1251("Выход");
-constexpr auto BACK_CAPTION = cp1251("Вернуться в меню");
-constexpr auto INTRO_CAPTION = cp1251("Интро (не работает)");
-constexpr auto NEW_GAME_CAPTION = cp1251("Новая игра");
-constexpr auto CONTINUE_CAPTION = cp1251("Продолжить игру");
-constexpr auto YES_CAPTION = cp1251("   ДА");
-// "NO" spelled with the Latin letters H, E and T.
-constexpr const char* NO_CAPTION = "   HET";
 
 }  // namespace
 
@@ -54,13 +44,14 @@ void request_quit(WindowHandle window) {
 
 void set_up_screen_buttons() {
     ScreenButton* b = world.buttons;
-    set_button(b[0], ACTION_HELP, 100, 100, 200, 120, HELP_CAPTION, 0, 0, MENU);
-    set_button(b[1], ACTION_EXIT, 100, 130, 200, 150, EXIT_CAPTION, 0, 0, MENU);
-    set_button(b[2], ACTION_BACK_TO_MENU, 480, 450, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, BACK_CAPTION, 0, 0, HELP);
-    set_button(b[3], ACTION_INTRO, 100, 180, 300, 200, INTRO_CAPTION, 0, 0, MENU);
-    set_button(b[4], ACTION_NEW_GAME, 100, 70, 250, 90, NEW_GAME_CAPTION, 0, 0, MENU);
-    set_button(b[5], ACTION_CONTINUE, 100, 40, 250, 60, CONTINUE_CAPTION, 0, 1, MENU);
-    set_button(b[6], ACTION_CONFIRM_YES, 230, 160, 300, 180, YES_CAPTION, 0, 1, MENU);
-    set_button(b[7], ACTION_CONFIRM_NO, 380, 160, 450, 180, NO_CAPTION, 0, 1, MENU);
+    const GameTexts& t = game_texts();
+    set_button(b[0], ACTION_HELP, 100, 100, 200, 120, t.help_button, 0, 0, MENU);
+    set_button(b[1], ACTION_EXIT, 100, 130, 200, 150, t.exit_button, 0, 0, MENU);
+    set_button(b[2], ACTION_BACK_TO_MENU, 480, 450, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, t.back_to_menu_button, 0, 0, HELP);
+    set_button(b[3], ACTION_INTRO, 100, 180, 300, 200, t.intro_button, 0, 0, MENU);
+    set_button(b[4], ACTION_NEW_GAME, 100, 70, 250, 90, t.new_game_button, 0, 0, MENU);
+    set_button(b[5], ACTION_CONTINUE, 100, 40, 250, 60, t.continue_button, 0, 1, MENU);
+    set_button(b[6], ACTION_CONFIRM_YES, 230, 160, 300, 180, t.yes_button, 0, 1, MENU);
+    set_button(b[7], ACTION_CONFIRM_NO, 380, 160, 450, 180, t.no_button, 0, 1, MENU);
     world.button_count = LIST_BUTTON_COUNT;
 }

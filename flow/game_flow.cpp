@@ -43,10 +43,37 @@ void level_start_reset() {
     }
 }
 
+namespace {
+
+// The named level in place of its file; a level that does not load says
+// where and why in the log, for its author.
+int32_t load_overriding_level() {
+    static LevelReport report;
+    const int32_t result = load_level_image(level_override.bytes, level_override.size, world.actors,
+                                            world.player_index, world.last_actor, world.last_wall, world.walls,
+                                            world.portal, world.level_text, &report);
+    if (result != 0 && game_log != nullptr) {
+        std::snprintf(world.line_buffer, sizeof world.line_buffer, "cannot load the level %.100s: line %d: %.60s",
+                      level_override.name, report.line_number, report.message);
+        game_log->Write(world.line_buffer);
+    }
+    return result;
+}
+
+}  // namespace
+
+LevelOverride level_override;
+
 bool start_level() {
-    std::snprintf(world.line_buffer, sizeof world.line_buffer, "level%i.dat", world.level);
-    if (load_level(world.line_buffer, world.actors, world.player_index, world.last_actor, world.last_wall,
-                   world.walls, world.portal, world.level_text) != 0) {
+    int32_t result = 0;
+    if (level_override.bytes != nullptr && world.level == level_override.number) {
+        result = load_overriding_level();
+    } else {
+        std::snprintf(world.line_buffer, sizeof world.line_buffer, "level%i.dat", world.level);
+        result = load_level(world.line_buffer, world.actors, world.player_index, world.last_actor, world.last_wall,
+                            world.walls, world.portal, world.level_text);
+    }
+    if (result != 0) {
         world.level = 0;
         world.GameState = LOAD_FAILED;
         disable_continue();
@@ -104,4 +131,17 @@ void leave_menu() {
         log_level_line("where?");
     }
     world.GameState = world.resume_state;
+}
+
+void start_game_at_level(int32_t number) {
+    if (number <= 0) {
+        start_new_game();
+        return;
+    }
+    world.level = number;
+    if (!start_level()) return;
+    world.move_keys = 0;
+    log_level_line("where?");
+    world.resume_state = PLAYING;
+    world.GameState = PLAYING;
 }

@@ -16,6 +16,21 @@ Actor* player_actor();
 // nothing to continue. True on success.
 bool start_level();
 
+// A level file named at start that takes the place of one level's file for
+// the whole run: its packed bytes, the level it stands for and its name for
+// the log. No bytes: every level comes from its own file.
+struct LevelOverride {
+    const uint8_t* bytes = nullptr;
+    uint32_t size = 0;
+    int32_t number = 0;
+    const char* name = "";
+};
+extern LevelOverride level_override;
+
+// Starts the game straight in level number, as leaving the menu starts
+// level 1; 0 starts a new game on its opening page.
+void start_game_at_level(int32_t number);
+
 // For every live actor: no firing, no cooldown, no shot shown, diag from size.
 void level_start_reset();
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "flow/data_files.h"
+#include "flow/names.h"
 #include "flow/line_reader.h"
 #include "platform/data_path.h"
 
@@ -36,14 +38,7 @@ const char* keyword_text(int32_t code) {
     return "?";
 }
 
-char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool equal_ignoring_case(const char* a, const char* b) {
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (lower_ascii(*a) != lower_ascii(*b)) return false;
-    }
-    return *a == *b;
-}
 
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -335,13 +330,26 @@ int32_t load_level_file(const char* path, Actor (&actors)[ACTOR_TABLE_SIZE],
     return whole ? 0 : 1;
 }
 
+int32_t load_level_image(const uint8_t* bytes, uint32_t size, Actor (&actors)[ACTOR_TABLE_SIZE],
+                         int32_t& player_index, int32_t& last_actor, int32_t& last_wall,
+                         Rect (&walls)[WALL_TABLE_SIZE], Rect& portal,
+                         char (&level_text)[LEVEL_TEXT_CAPACITY], LevelReport* report) {
+    if (report != nullptr) *report = LevelReport{};
+    Reading r{LineReader{}, report};
+    open_reader_in_memory(r.reader, bytes, size);
+    const bool whole = read_level(r, actors, player_index, last_actor, last_wall, walls, portal,
+                                  level_text);
+    close_reader(r.reader);
+    return whole ? 0 : 1;
+}
+
 int32_t load_level(const char* file_name, Actor (&actors)[ACTOR_TABLE_SIZE],
                    int32_t& player_index, int32_t& last_actor, int32_t& last_wall,
                    Rect (&walls)[WALL_TABLE_SIZE], Rect& portal,
                    char (&level_text)[LEVEL_TEXT_CAPACITY]) {
     // A path that does not fit is a file that is not there.
     char path[DATA_PATH_CAPACITY];
-    if (!data_file_path(file_name, path, sizeof path)) return 1;
+    if (!language_data_path(file_name, path, sizeof path)) return 1;
     return load_level_file(path, actors, player_index, last_actor, last_wall, walls, portal,
                            level_text, nullptr);
 }

@@ -70,3 +70,10 @@ int32_t load_level_file(const char* path, Actor (&actors)[ACTOR_TABLE_SIZE],
                         int32_t& player_index, int32_t& last_actor, int32_t& last_wall,
                         Rect (&walls)[WALL_TABLE_SIZE], Rect& portal,
                         char (&level_text)[LEVEL_TEXT_CAPACITY], LevelReport* report);
+
+// The same reading from a level file already in memory (the bytes of a
+// scrambled file, size of them).
+int32_t load_level_image(const uint8_t* bytes, uint32_t size, Actor (&actors)[ACTOR_TABLE_SIZE],
+                         int32_t& player_index, int32_t& last_actor, int32_t& last_wall,
+                         Rect (&walls)[WALL_TABLE_SIZE], Rect& portal,
+                         char (&level_text)[LEVEL_TEXT_CAPACITY], LevelReport* report);

@@ -15,7 +15,14 @@ constexpr uint8_t LF = 0x0A;
 // taken for a shorter, well-formed one.
 void fill(LineReader& r, int32_t offset, uint32_t count) {
     uint8_t* into = r.window + offset;
-    const size_t got = PlatformReadFile(r.file, into, count);
+    size_t got = 0;
+    if (r.memory != nullptr) {
+        std::memcpy(into, r.memory + r.memory_pos, count);
+        r.memory_pos += count;
+        got = count;
+    } else {
+        got = PlatformReadFile(r.file, into, count);
+    }
     for (size_t i = 0; i < got; ++i) into[i] ^= SCRAMBLE_KEY;
     std::memset(into + got, 0, count - got);
 }
@@ -75,12 +82,11 @@ int32_t scan_line(LineReader& r) {
     return r.scan_state == 1 ? LINE_TOO_LONG_CR : LINE_TOO_LONG;
 }
 
-}  // namespace
-
-int32_t open_reader(LineReader& reader, const char* path) {
-    LineReader& r = reader;
+void reset(LineReader& r) {
     PlatformCloseFile(r.file);
     r.file = nullptr;
+    r.memory = nullptr;
+    r.memory_pos = 0;
     r.window_end = 0;
     r.read_pos = 0;
     r.file_size = 0;
@@ -89,21 +95,37 @@ int32_t open_reader(LineReader& reader, const char* path) {
     r.line_number = 0;
     r.lines_ended = 0;
     r.last_code = LINE_OK;
-    uint64_t size = 0;
-    r.file = PlatformOpenDataFile(path, &size);
-    if (r.file == nullptr) {
-        r.scan_state = 8;  // nothing to read: every read_line reports the end
-        return 1;
-    }
+}
+
+void fill_first_window(LineReader& r, uint32_t size) {
     r.scan_state = 0;
-    // The reader never needs more than 32 bits of size; a larger file is
-    // read up to that much.
-    r.file_size = size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size);
+    r.file_size = size;
     const uint32_t first = r.file_size >= READER_WINDOW_SIZE ? READER_WINDOW_SIZE : r.file_size;
     fill(r, 0, first);
     r.window_end = static_cast<int32_t>(first);
     r.bytes_left = r.file_size - first;
+}
+
+}  // namespace
+
+int32_t open_reader(LineReader& reader, const char* path) {
+    reset(reader);
+    uint64_t size = 0;
+    reader.file = PlatformOpenDataFile(path, &size);
+    if (reader.file == nullptr) {
+        reader.scan_state = 8;  // nothing to read: every read_line reports the end
+        return 1;
+    }
+    // The reader never needs more than 32 bits of size; a larger file is
+    // read up to that much.
+    fill_first_window(reader, size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size));
     return 0;
+}
+
+void open_reader_in_memory(LineReader& reader, const uint8_t* bytes, uint32_t size) {
+    reset(reader);
+    reader.memory = bytes;
+    fill_first_window(reader, bytes != nullptr ? size : 0);
 }
 
 int32_t read_line(LineReader& reader) {
@@ -132,4 +154,5 @@ int32_t next_line(LineReader& reader) {
 void close_reader(LineReader& reader) {
     PlatformCloseFile(reader.file);
     reader.file = nullptr;
+    reader.memory = nullptr;
 }

@@ -26,6 +26,8 @@ constexpr uint8_t SCRAMBLE_KEY = 0x0F;
 
 struct LineReader {
     FileHandle file = nullptr;
+    const uint8_t* memory = nullptr;  // a file already in memory, read instead of file
+    uint32_t memory_pos = 0;
     int32_t window_end = 0;  // one past the last valid byte of window
     int32_t read_pos = 0;    // where the next line starts
     // 0 scanning, 1 a CR was seen, 4 a bare LF was met, 6 a NUL was met,
@@ -47,6 +49,10 @@ struct LineReader {
 // Opens the file at path and fills the first window. Returns 0, or 1 when
 // the file cannot be opened (the reader then reports the end of the data).
 int32_t open_reader(LineReader& reader, const char* path);
+
+// Opens a scrambled file held in memory (size bytes at bytes, which must
+// outlive the reader) as open_reader opens one on disk.
+void open_reader_in_memory(LineReader& reader, const uint8_t* bytes, uint32_t size);
 
 // Delivers the next line into reader.line; returns one of the LINE_ codes.
 // After a failure the position stays put: calling again fails the same way.

@@ -7,6 +7,7 @@
 #include "flow/message_handlers.h"
 #include "flow/program_state.h"
 #include "flow/text_store.h"
+#include "flow/data_files.h"
 #include "platform/data_path.h"
 #include "sim/log_writer.h"
 #include "sim/world.h"
@@ -51,7 +52,7 @@ void load_help_text(WindowHandle window) {
     TextStore& help = world.help_text;
     char path[DATA_PATH_CAPACITY];
     // A path that cannot be formed names no file, and the check refuses it.
-    if (!data_file_path("g_help.dat", path, sizeof path)) path[0] = '\0';
+    if (!language_data_path("g_help.dat", path, sizeof path)) path[0] = '\0';
     const int32_t check = check_text_file(help, path);
     const bool checked = check == TEXT_FILE_OK;
     if (!checked) {

@@ -2,6 +2,7 @@
 // left button (firing, and the buttons' actions), the wheel on the help page.
 #include "flow/buttons.h"
 #include "flow/game_flow.h"
+#include "flow/key_bindings.h"
 #include "flow/message_handlers.h"
 #include "render/pages.h"
 #include "sim/geometry.h"
@@ -40,6 +41,10 @@ void carry_out(int32_t action) {
     }
 }
 
+// The button fires unless the player bound firing to keys alone; it still
+// presses the screen's buttons.
+bool button_fires() { return action_of_key(VK_LBUTTON) == KEY_FIRE; }
+
 }  // namespace
 
 void on_mouse_move(int32_t x, int32_t y) {
@@ -57,7 +62,7 @@ void on_mouse_move(int32_t x, int32_t y) {
 }
 
 void on_left_button_down(WindowHandle window, int32_t x, int32_t y) {
-    if (Actor* player = player_actor()) player->fire_request = 1;
+    if (Actor* player = player_actor(); player != nullptr && button_fires()) player->fire_request = 1;
     if (confirmation_showing()) {
         if (point_in_button(world.buttons[CONFIRM_YES_BUTTON], x, y)) {
             request_quit(window);
@@ -70,7 +75,7 @@ void on_left_button_down(WindowHandle window, int32_t x, int32_t y) {
 }
 
 void on_left_button_up() {
-    if (Actor* player = player_actor()) player->fire_request = 0;
+    if (Actor* player = player_actor(); player != nullptr && button_fires()) player->fire_request = 0;
 }
 
 void on_mouse_wheel(int32_t distance) {

@@ -204,6 +204,40 @@ uint32_t PlatformTickCount();
 // unknown), NUL-terminated within capacity bytes.
 bool PlatformBotPluginBound(char* file, size_t capacity);
 
+// A bot plug-in of the player's choice, bound at start in place of the one
+// the program was linked with: loads the library at path and looks up its
+// bot_move. On success *entry is the function (to be called as the plug-in
+// contract says) and file holds the library's full path; on failure fault
+// says why, in the system's words. Both texts NUL-terminated within capacity.
+using PluginEntry = void (*)();
+bool PlatformLoadBotPlugin(const char* path, PluginEntry* entry, char* file, char* fault, size_t capacity);
+
+// ---- The player's desktop ---------------------------------------------------
+// The language the desktop asks for, as the system names it: on Linux the
+// first of LC_ALL, LC_MESSAGES and LANG that is set and not empty (for
+// example "en_GB.UTF-8"), on Windows "ru" or "en" from the user's interface
+// language (under Wine, whose desktop is a Linux one, the same variables as
+// on Linux). where names the source ("LANG", "the user's language"). Both
+// empty when nothing tells.
+void PlatformDesktopLanguage(char* name, char* where, size_t capacity);
+
+// The path of the player's settings file in the system's usual place; false
+// when no place can be told (no home folder).
+bool PlatformSettingsPath(char* out, size_t capacity);
+
+// Writes a new file at path with length bytes of text, making its folders
+// first (private to the player where the system has such a thing), its line
+// feeds as the system's line ends (CR LF on Windows). Never replaces a file
+// that exists. False, with the reason in fault, otherwise.
+bool PlatformCreateNewFile(const char* path, const char* text, size_t length, char* fault,
+                           size_t capacity);
+
+// Tells the player who started the program from a command line: text (one
+// or more lines, each ended by a line feed) on standard output, or on
+// standard error when is_error. Where a program has no such place (a
+// Windows program started from the desktop), it shows the text in a box.
+void PlatformTellUser(const char* text, bool is_error);
+
 // What stands between a folder and a file name in a path.
 #ifdef _WIN32
 constexpr char PATH_SEPARATOR = '\\';

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "render/button_look.h"
-#include "render/cp1251.h"
+#include "render/language.h"
 #include "render/pages.h"
 #include "render/raster.h"
 #include "render/text.h"
@@ -17,8 +17,6 @@ constexpr uint16_t RESTING_DOT = 0x000F;
 constexpr uint16_t FALLING_DOT = 0x01CF;
 constexpr uint16_t PANEL = 0x1111;
 constexpr uint16_t WHITE = 0xFFFF;
-
-constexpr auto REALLY_QUIT = cp1251("Вы действительно хотите выйти?");
 
 constexpr int W = SCREEN_WIDTH;
 constexpr int LAST_ROW = MENU_FIELD_LAST_ROW;
@@ -39,7 +37,7 @@ void draw_field(uint8_t* frame, int32_t pitch) {
 
 void draw_confirmation(uint8_t* frame, int32_t pitch) {
     FillRect16(220, 480, 120, 270, PANEL, frame, pitch);
-    std::snprintf(world.line_buffer, sizeof world.line_buffer, "%s", REALLY_QUIT.c_str());
+    std::snprintf(world.line_buffer, sizeof world.line_buffer, "%s", game_texts().really_quit);
     DrawText(225, 125, world.line_buffer, WHITE, frame, pitch);
     for (int b : {CONFIRM_YES_BUTTON, CONFIRM_NO_BUTTON}) {
         const ScreenButton& button = world.buttons[b];

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "render/cp1251.h"
+#include "render/language.h"
 #include "render/frame.h"
 #include "render/raster.h"
 #include "render/text.h"
@@ -20,8 +20,6 @@ constexpr uint16_t HEADING_LINE = 0xF800;
 constexpr uint16_t SHOT = 0xFFFF;
 constexpr uint16_t PORTAL = 0x03FF;
 constexpr uint16_t LEVEL_CLEARED_COLOUR = 0x03FF;
-
-constexpr auto LEVEL_CLEARED = cp1251("Уровень очищен! следуйте дальше");
 
 struct View {
     int32_t heading;
@@ -97,7 +95,7 @@ void DrawPlayScreen(uint8_t* frame, int32_t pitch) {
         view.segment(p.right, p.bottom, p.right, p.top, PORTAL);
     }
     if (level_cleared()) {
-        std::snprintf(world.line_buffer, sizeof world.line_buffer, "%s", LEVEL_CLEARED.c_str());
+        std::snprintf(world.line_buffer, sizeof world.line_buffer, "%s", game_texts().level_cleared);
         DrawText(100, 61, world.line_buffer, LEVEL_CLEARED_COLOUR, frame, pitch);
     }
 }

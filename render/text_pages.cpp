@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "render/button_look.h"
-#include "render/cp1251.h"
+#include "render/language.h"
 #include "render/pages.h"
 #include "render/text.h"
 #include "sim/world.h"
@@ -14,13 +14,7 @@ namespace {
 constexpr uint16_t WHITE = 0xFFFF;
 constexpr uint16_t HINT_YELLOW = 0xFFC0;
 
-constexpr auto DEFEAT = cp1251("Проигрыш!!!!!");
-constexpr auto NEW_GAME = cp1251("Вы начинаете новую игру");
-constexpr auto LEVEL_PASSED = cp1251("Выиграш!!!!! вы прошли уровень ");
-constexpr auto GAME_FINISHED = cp1251(" и завершили игру!!!");
-constexpr auto HELP_LINE_TOO_LONG = cp1251("ERROR!! too long string!!");
-constexpr auto SCROLL_HINT =
-    cp1251("Используйте кнопки \"вверх\" и \"вниз\" или колёсико мыши для прокрутки ");
+constexpr const char* HELP_LINE_TOO_LONG = "ERROR!! too long string!!";
 
 void set_line(const char* text) {
     std::snprintf(world.line_buffer, sizeof world.line_buffer, "%s", text);
@@ -47,19 +41,19 @@ bool fetch_help_line(int64_t k) {
 }  // namespace
 
 void DrawDestroyedPage(uint8_t* frame, int32_t pitch) {
-    set_line(DEFEAT);
+    set_line(game_texts().defeat);
     DrawText(301, 100, world.line_buffer, WHITE, frame, pitch);
 }
 
 void DrawLevelDonePage(uint8_t* frame, int32_t pitch) {
     char* line = world.line_buffer;
     if (world.level == 0) {
-        set_line(NEW_GAME);
+        set_line(game_texts().new_game);
     } else {
-        std::snprintf(line, sizeof world.line_buffer, "%s%i ", LEVEL_PASSED.c_str(), world.level);
+        std::snprintf(line, sizeof world.line_buffer, "%s%i ", game_texts().level_passed, world.level);
         if (world.level == world.last_level) {
             const size_t used = std::strlen(line);
-            std::snprintf(line + used, sizeof world.line_buffer - used, "%s", GAME_FINISHED.c_str());
+            std::snprintf(line + used, sizeof world.line_buffer - used, "%s", game_texts().game_finished);
         }
     }
     DrawText(21, 100, line, WHITE, frame, pitch);
@@ -103,6 +97,6 @@ void DrawHelpPage(uint8_t* frame, int32_t pitch) {
             }
         }
     }
-    DrawText(1, 336, SCROLL_HINT, HINT_YELLOW, frame, pitch);
+    DrawText(1, 336, game_texts().scroll_hint, HINT_YELLOW, frame, pitch);
     draw_screen_buttons(frame, pitch);
 }

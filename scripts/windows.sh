@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Windows program (arena.exe, rovbot.dll) with the MinGW-w64 cross
 # compiler and packs build/windows/arena-win32.zip: the program, the plug-in,
-# the data, the font's licence and README.txt. With --test it first runs the
-# Windows test suite under Wine (the end-to-end tests in a virtual X server).
+# the data (the English edition's in en\), the font's licence and README.txt.
+# With --test it first runs the Windows test suite under Wine (the end-to-end
+# tests in a virtual X server).
 #   scripts/windows.sh [--test]
 # The archive's bytes depend only on the sources: fixed times, sorted names,
 # no extra attributes, and programs linked without a time stamp.
@@ -32,6 +33,9 @@ stage=$build/zip/arena-win32
 rm -rf "$build/zip"
 mkdir -p "$stage"
 cp "$build/run/arena.exe" "$build/run/rovbot.dll" "$build/run/"*.dat "$stage/"
+# The English edition of the texts, in the folder the game looks in for it.
+mkdir "$stage/en"
+cp "$build/run/en/"*.dat "$stage/en/"
 cp data/font_1.LICENSE "$stage/font_1.LICENSE"
 # Windows text: CR LF line ends.
 sed 's/$/\r/' packaging/windows/README.txt >"$stage/README.txt"

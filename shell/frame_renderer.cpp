@@ -1,5 +1,6 @@
 // The frame cycle's device side: the mouse read before composing, the
 // copy onto the display surface after it.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -40,6 +41,19 @@ void show_frame() {
     PlatformUnlockSurface();
 }
 
+// The mouse's sideways motion as the player's turn, times the sensitivity
+// the player set; the parts of a degree left over are kept for the next
+// frame, so that a slow hand still turns at a low sensitivity.
+int32_t turn_of_mouse(int32_t motion) {
+    if (mouse_sensitivity == 1.0) return motion;
+    const double turn = motion * mouse_sensitivity + mouse_turn_carried;
+    const double whole = std::trunc(turn);
+    mouse_turn_carried = turn - whole;
+    if (whole > INT32_MAX) return INT32_MAX;
+    if (whole < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(whole);
+}
+
 }  // namespace
 
 int32_t FrameRenderer() {
@@ -49,7 +63,7 @@ int32_t FrameRenderer() {
     // counts nobody made.
     if (!mouse_acquired || !PlatformReadMouse(&mouse_state)) mouse_state = MouseState{};
     if (video_buffer == nullptr) return 1;
-    if (ComposeFrame(video_buffer, mouse_state.lX) == 0) return 0;
+    if (ComposeFrame(video_buffer, turn_of_mouse(mouse_state.lX)) == 0) return 0;
     show_frame();
     return 1;
 }

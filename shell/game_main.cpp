@@ -12,6 +12,7 @@
 #include "shell/devices.h"
 #include "shell/globals.h"
 #include "shell/log.h"
+#include "sim/aiming.h"
 #include "sim/log_writer.h"
 #include "sim/world.h"
 
@@ -43,16 +44,38 @@ bool refuse_start(const char* what, const char* detail) {
     return false;
 }
 
+// The plug-in the player named on the command line, in place of the linked
+// one. One that cannot be used ends the start: the player asked for it.
+bool bind_requested_plugin(char* file, size_t capacity) {
+    PluginEntry entry = nullptr;
+    char fault[PLUGIN_FILE_CAPACITY];
+    if (PlatformLoadBotPlugin(requested_plugin, &entry, file, fault, capacity < sizeof fault ? capacity : sizeof fault)) {
+        bot_move_function = reinterpret_cast<BotMoveFunction>(entry);
+        return true;
+    }
+    char line[FAULT_LINE_CAPACITY];
+    std::snprintf(line, sizeof line, "bot plug-in %.600s cannot be used: %.600s", requested_plugin, fault);
+    if (game_log != nullptr) game_log->Write(line);
+    GameShutdown();
+    char told[FAULT_LINE_CAPACITY + 16];
+    std::snprintf(told, sizeof told, "arena: %s\n", line);
+    PlatformTellUser(told, true);
+    return false;
+}
+
 }  // namespace
 
 bool StartGame() {
     game_log = new (std::nothrow) LogFile();
-    // A plug-in without its entry would end the game at the first bot's
-    // move; better to say so now.
     char plugin_file[PLUGIN_FILE_CAPACITY];
-    if (!PlatformBotPluginBound(plugin_file, sizeof plugin_file)) {
+    if (requested_plugin != nullptr) {
+        if (!bind_requested_plugin(plugin_file, sizeof plugin_file)) return false;
+    } else if (!PlatformBotPluginBound(plugin_file, sizeof plugin_file)) {
+        // A plug-in without its entry would end the game at the first bot's
+        // move; better to say so now.
         return refuse_start("bot plug-in has no bot_move", plugin_file[0] != '\0' ? plugin_file : "rovbot");
     }
+
     // The font's own message box has named the file when it could not be
     // read; nothing more is logged.
     game_font = new (std::nothrow) BitmapFont(FONT_FILE);
@@ -64,6 +87,14 @@ bool StartGame() {
     if (main_window == nullptr) return refuse_start("the window cannot be created", "");
     if (GameInit() == 0) return refuse_start(start_fault_what, start_fault_detail);
     if (game_log != nullptr) game_log->Write("GameInit passed");
+    // So that a player who put a plug-in of their own in place can see
+    // whether it is the one that plays; then what the start chose.
+    char line[FAULT_LINE_CAPACITY];
+    std::snprintf(line, sizeof line, "bot plug-in: %.1000s", plugin_file[0] != '\0' ? plugin_file : "rovbot");
+    if (game_log != nullptr) game_log->Write(line);
+    for (int32_t i = 0; i < start_notes.count && i < NOTE_LINES; ++i) {
+        if (game_log != nullptr) game_log->Write(start_notes.lines[i]);
+    }
     return true;
 }
 
@@ -86,6 +117,10 @@ bool MainLoopPass(int32_t* exit_code) {
 
 int32_t RunGame() {
     if (!StartGame()) return EXIT_START_FAILED;
+    return RunStartedGame();
+}
+
+int32_t RunStartedGame() {
     int32_t exit_code = 0;
     while (!MainLoopPass(&exit_code)) {
     }

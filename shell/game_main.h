@@ -21,7 +21,31 @@ bool StartGame();
 // when the quit message was taken instead; no frame is drawn then.
 bool MainLoopPass(int32_t* exit_code);
 
-// The whole program: StartGame, passes until the quit message, GameShutdown.
+// After a StartGame that succeeded: passes until the quit message, then
+// GameShutdown. Returns the quit message's code.
+int32_t RunStartedGame();
+
+// The whole game: StartGame, passes until the quit message, GameShutdown.
 // Returns the program's exit code: EXIT_START_FAILED after a failed start,
 // else the quit message's code.
 int32_t RunGame();
+
+struct GameOptions;
+
+// What the program does before the game starts: the options (--help and
+// --version answered, a bad command line refused), the settings file (written
+// with its defaults when there is none), the language, the display, the
+// keys, the mouse, the plug-in and the level asked for. Returns
+// PROGRAM_GOES_ON when the game is to start, else the exit code.
+constexpr int32_t PROGRAM_GOES_ON = -1;
+int32_t PrepareGameProgram(int argc, const char* const* argv, GameOptions& options);
+
+// StartGame, then the level the options ask for, if any. False when the
+// start failed.
+bool StartPreparedGame(const GameOptions& options);
+
+// The whole program as started from a command line (argv[0] the program):
+// the options, the settings file, the language, a level named at start,
+// then the game. Returns the program's exit code: 2 for a command line it
+// does not take (nothing shown), 1 for a start that failed.
+int32_t RunGameProgram(int argc, const char* const* argv);

@@ -1,24 +1,13 @@
 // The Windows program's entry: it keeps its instance for the window class
-// and DirectInput, takes "--window" (the game in a normal window instead of
-// full screen), then runs the game.
-#include <cstring>
+// and DirectInput, sizes the window for the desktop's dots per inch, then
+// runs the program with the command line the C runtime split into words.
+#include <cstdlib>
 
 #include "platform/win32/backend.h"
 #include "shell/game_main.h"
 #include "shell/globals.h"
 
 namespace {
-
-// Whether the command line holds the word, standing alone.
-bool has_word(const char* line, const char* word) {
-    const size_t length = std::strlen(word);
-    for (const char* at = line; (at = std::strstr(at, word)) != nullptr; at += length) {
-        const bool starts = at == line || at[-1] == ' ' || at[-1] == '\t';
-        const char after = at[length];
-        if (starts && (after == '\0' || after == ' ' || after == '\t')) return true;
-    }
-    return false;
-}
 
 // A window as large on screen as 640 x 480 was on a desktop of 96 dots per
 // inch: the program tells the system it scales itself.
@@ -32,10 +21,8 @@ int32_t scale_for_desktop() {
 
 }  // namespace
 
-__attribute__((force_align_arg_pointer)) int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line,
-                                                            int) {
+__attribute__((force_align_arg_pointer)) int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32_backend.instance = instance;
-    if (command_line != nullptr && has_word(command_line, "--window")) display_in_window = true;
     window_scale = scale_for_desktop();
-    return RunGame();
+    return RunGameProgram(__argc, __argv);
 }

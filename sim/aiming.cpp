@@ -33,7 +33,7 @@ void aim_at_player(Actor& bot, const Actor& player) {
 void ask_plugin(Actor& bot) {
     bot.fire_request = 0;
     int32_t command = 0;
-    bot_move(bot.x, bot.y, bot.heading, bot.size, world.last_wall,
+    bot_move_function(bot.x, bot.y, bot.heading, bot.size, world.last_wall,
              reinterpret_cast<const BotWall*>(world.walls), &command, bot.bot_memory);
     if (bot_command_hook != nullptr) bot_command_hook(command);
     bot.speed = 0;
@@ -47,6 +47,7 @@ void ask_plugin(Actor& bot) {
 }  // namespace
 
 BotCommandHook bot_command_hook = nullptr;
+BotMoveFunction bot_move_function = bot_move;
 
 bool in_aiming_box(const Actor& bot, int64_t x, int64_t y, uint32_t player_size) {
     const int64_t reach = int64_t{player_size / 2} + bot.range;

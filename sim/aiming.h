@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "bot/bot_contract.h"
 #include "sim/world.h"
 
 void RunAimingPhase();
@@ -21,6 +22,13 @@ struct AimTurn {
     bool lined_up;
 };
 AimTurn aim_turn(const Actor& bot, int32_t x, int32_t y);
+
+// The plug-in's entry the tick calls: the bot_move the program was linked
+// with, unless the player named another plug-in at start.
+using BotMoveFunction = int32_t(BOT_CALL*)(int32_t x, int32_t y, int32_t heading, uint32_t size,
+                                           int32_t last_wall, const BotWall* walls, int32_t* command,
+                                           uint8_t* memory);
+extern BotMoveFunction bot_move_function;
 
 // Told every command the plug-in returns, in the order the tick asks, when
 // set (a session being recorded); null otherwise.

@@ -109,6 +109,9 @@ constexpr double PI = 3.141592653589793;
 // The period of the timer that drives the tick, in milliseconds.
 constexpr int32_t TICK_PERIOD_MS = 50;
 
+// The number of the last level; level 0 opens a new game.
+constexpr int32_t LAST_LEVEL = 10;
+
 struct WorldState {
     double pi = PI;
     double deg_to_rad = PI / 180;
@@ -127,7 +130,7 @@ struct WorldState {
     int32_t move_keys = 0;  // MOVE_FORWARD, MOVE_BACK, MOVE_LEFT, MOVE_RIGHT
     int32_t menu_step_pending = 0;
     int32_t menu_anim_counter = 0;
-    int32_t last_level = 10;
+    int32_t last_level = LAST_LEVEL;
     char level_text[3000] = {};
     ScreenButton buttons[BUTTON_TABLE_SIZE] = {};
     int32_t button_count = 1;

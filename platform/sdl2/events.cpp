@@ -39,9 +39,22 @@ bool is_alt_enter(const SDL_KeyboardEvent& key) {
            (key.keysym.mod & KMOD_ALT) != 0;
 }
 
+bool is_enter(const SDL_KeyboardEvent& key) {
+    return key.keysym.scancode == SDL_SCANCODE_RETURN || key.keysym.scancode == SDL_SCANCODE_KP_ENTER;
+}
+
+// Alt+Enter belongs to the back end, its Enter's release too (Alt may be let
+// go first): the game, which may have Enter bound, sees none of it.
+bool enter_taken_by_toggle = false;
+
 void take_key(const SDL_KeyboardEvent& key) {
-    if (is_alt_enter(key)) {
-        if (key.type == SDL_KEYDOWN && key.repeat == 0) ToggleFullscreen();
+    if (is_alt_enter(key) && key.type == SDL_KEYDOWN) {
+        if (key.repeat == 0) ToggleFullscreen();
+        enter_taken_by_toggle = true;
+        return;
+    }
+    if (is_enter(key) && key.type == SDL_KEYUP && enter_taken_by_toggle) {
+        enter_taken_by_toggle = false;
         return;
     }
     const uint32_t code = VirtualKeyFromScancode(key.keysym.scancode);

@@ -50,6 +50,13 @@ bool PlatformOpenMouse(WindowHandle window) {
         release_mouse();
         return false;
     }
+    // Wine counts the first motion it sees after the device is taken from
+    // the screen's corner rather than from where the pointer is: a game
+    // started straight in a level turned the player by the pointer's place.
+    // Setting the pointer where it is gives Wine that place first (and
+    // changes nothing on Windows).
+    POINT where;
+    if (GetCursorPos(&where)) SetCursorPos(where.x, where.y);
     mouse.device->Acquire();
     return true;
 }

@@ -1,18 +1,24 @@
 // Checks of the data the game ships, as the build leaves it in the run
 // folder: every level loads and can be played through, every text fits its
-// page, and the font draws every character that any text uses.
+// page, and the font draws every character that any text uses. The texts come
+// in two editions, the game's own Russian and the English one in en/; an
+// English level is its Russian level with the text block translated.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "flow/text_store.h"
@@ -25,9 +31,48 @@
 #include "support/read_lines.h"
 #include "support/shipped_data.h"
 #include "support/world_fixture.h"
+#include "tools/level_check.h"
 #include "tools/text_codec.h"
 
 namespace {
+
+// An edition of the game's texts: where its files lie in the run folder.
+struct Edition {
+    const char* name;
+    const char* folder;  // put before a file's name
+    bool ascii_only;     // the English texts are plain printable ASCII
+};
+constexpr Edition RUSSIAN = {"ru", "", false};
+constexpr Edition ENGLISH = {"en", "en/", true};
+constexpr Edition EDITIONS[] = {RUSSIAN, ENGLISH};
+
+void PrintTo(const Edition& edition, std::ostream* out) { *out << edition.name; }
+
+std::string file_of(const Edition& edition, const std::string& name) { return edition.folder + name; }
+
+// Whether a line is plain printable ASCII, as the English edition's must be:
+// the font's upper half is the Cyrillic of Windows-1251, so a typographic
+// quote or dash would come out as a Cyrillic letter.
+bool printable_ascii(const std::string& line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
+// A shipped level read with the game's loader from the run folder, held
+// apart from the world.
+struct LoadedLevel {
+    std::unique_ptr<LevelTables> tables = std::make_unique<LevelTables>();
+    std::unique_ptr<LevelReport> report = std::make_unique<LevelReport>();
+    int32_t result = 1;
+};
+
+LoadedLevel load_shipped_level(const Edition& edition, int level) {
+    LoadedLevel loaded;
+    LevelTables& t = *loaded.tables;
+    const std::string path = std::string(ARENA_RUN_DIR) + "/" + file_of(edition, level_file_name(level));
+    loaded.result = load_level_file(path.c_str(), t.actors, t.player_index, t.last_actor, t.last_wall, t.walls,
+                                    t.portal, t.level_text, loaded.report.get());
+    return loaded;
+}
 
 std::string describe(const Actor& a) {
     std::ostringstream s;
@@ -114,11 +159,10 @@ TEST_P(ShippedLevel, ThePortalCanBeReachedAndEveryBotShot) {
     }
 }
 
-// The lines of the text block as the level page cuts them: each ended by a
+// The lines of a text block as the level page cuts them: each ended by a
 // line feed.
-std::vector<std::string> level_text_lines() {
+std::vector<std::string> level_text_lines(const std::string& text) {
     std::vector<std::string> lines;
-    std::string text = world.level_text;
     size_t start = 0;
     for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
         lines.push_back(text.substr(start, end - start));
@@ -127,15 +171,54 @@ std::vector<std::string> level_text_lines() {
     return lines;
 }
 
-TEST_P(ShippedLevel, TextSaysSomethingAndFitsThePage) {
-    const std::vector<std::string> lines = level_text_lines();
+class ShippedLevelText : public ::testing::TestWithParam<std::tuple<Edition, int>> {};
+
+TEST_P(ShippedLevelText, LoadsSaysSomethingAndFitsThePage) {
+    const auto& [edition, level] = GetParam();
+    const LoadedLevel loaded = load_shipped_level(edition, level);
+    ASSERT_EQ(loaded.result, 0) << file_of(edition, level_file_name(level)) << " does not load: line "
+                                << loaded.report->line_number << ": " << utf8_from_cp1251(loaded.report->message);
+    const std::vector<std::string> lines = level_text_lines(loaded.tables->level_text);
     EXPECT_LE(lines.size(), static_cast<size_t>(LEVEL_TEXT_ROWS));
     size_t said = 0;
     for (const std::string& line : lines) {
         EXPECT_LE(line.size(), static_cast<size_t>(LEVEL_TEXT_COLUMNS)) << utf8_from_cp1251(line);
+        EXPECT_TRUE(!edition.ascii_only || printable_ascii(line)) << "not plain ASCII: " << utf8_from_cp1251(line);
         said += line.find_first_not_of(' ') != std::string::npos;
     }
     EXPECT_GE(said, 2u) << "the page should tell the player something";
+}
+
+// The English edition cannot drift from the game's own: every English level
+// is its Russian level, actor for actor and wall for wall, and only its text
+// is another.
+class EnglishLevel : public ::testing::TestWithParam<int> {};
+
+std::array<int64_t, 6> level_numbers(const Actor& a) {
+    return {a.x, a.y, a.heading, a.speed, a.size, a.range};
+}
+std::array<int32_t, 4> level_numbers(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+TEST_P(EnglishLevel, IsTheRussianLevelWithAnotherText) {
+    const LoadedLevel ru = load_shipped_level(RUSSIAN, GetParam());
+    const LoadedLevel en = load_shipped_level(ENGLISH, GetParam());
+    ASSERT_EQ(ru.result, 0);
+    ASSERT_EQ(en.result, 0) << "line " << en.report->line_number << ": " << utf8_from_cp1251(en.report->message);
+    const LevelTables& r = *ru.tables;
+    const LevelTables& e = *en.tables;
+    EXPECT_EQ(e.player_index, r.player_index);
+    ASSERT_EQ(e.last_actor, r.last_actor) << "another number of actors";
+    ASSERT_EQ(e.last_wall, r.last_wall) << "another number of walls";
+    for (int32_t i = 0; i <= r.last_actor; ++i) {
+        EXPECT_EQ(level_numbers(e.actors[i]), level_numbers(r.actors[i]))
+            << "actor " << i << " (x, y, heading, speed, size, range)";
+    }
+    for (int32_t w = 0; w <= r.last_wall; ++w) {
+        EXPECT_EQ(level_numbers(e.walls[w]), level_numbers(r.walls[w]))
+            << "wall " << w << " (left, top, right, bottom)";
+    }
+    EXPECT_EQ(level_numbers(e.portal), level_numbers(r.portal)) << "the portal (left, top, right, bottom)";
+    EXPECT_STRNE(e.level_text, r.level_text) << "the text is not translated";
 }
 
 // Every byte of a text file as the game reads it: unscrambled, line ends
@@ -151,12 +234,16 @@ std::set<uint8_t> bytes_of_packed_text(const std::string& packed) {
 
 // The help text as the game fills its store: the version line first, then
 // every line of the file.
-TEST(ShippedHelp, ScrollsAndEveryLineFitsThePage) {
+class ShippedHelp : public ::testing::TestWithParam<Edition> {};
+
+TEST_P(ShippedHelp, ScrollsAndEveryLineFitsThePage) {
+    const Edition& edition = GetParam();
+    const std::string file = file_of(edition, "g_help.dat");
     const InRunFolder run_folder;
     reset_world();
     TextStore& store = world.help_text;
     char path[DATA_PATH_CAPACITY];
-    ASSERT_TRUE(data_file_path("g_help.dat", path, sizeof path));
+    ASSERT_TRUE(data_file_path(file.c_str(), path, sizeof path));
     ASSERT_EQ(check_text_file(store, path), TEXT_FILE_OK);
     ASSERT_EQ(store.init_store(), 0);
     ASSERT_EQ(store.append_text("Current version"), 0);
@@ -164,7 +251,7 @@ TEST(ShippedHelp, ScrollsAndEveryLineFitsThePage) {
 
     // Every line of the file arrived (a malformed one would end the text
     // early), and the file's last line end adds one empty line.
-    const std::string packed = read_file("g_help.dat");
+    const std::string packed = read_file(file);
     const auto file_lines = static_cast<int32_t>(std::count(packed.begin(), packed.end(), '\n' ^ 0x0F));
     EXPECT_EQ(store.line_count, 1 + file_lines + 1);
     EXPECT_GT(file_lines, HELP_PAGE_LINES) << "the help page should have something to scroll";
@@ -172,6 +259,8 @@ TEST(ShippedHelp, ScrollsAndEveryLineFitsThePage) {
         const std::string line(store.lines[k], store.lines[k + 1]);
         EXPECT_LE(line.size(), static_cast<size_t>(HELP_LINE_MAX_BYTES))
             << "line " << k << " of the help page: " << utf8_from_cp1251(line);
+        const std::string shown = line.substr(0, line.find('\n'));
+        EXPECT_TRUE(!edition.ascii_only || printable_ascii(shown)) << "not plain ASCII: " << utf8_from_cp1251(shown);
     }
     reset_world();
 }
@@ -229,12 +318,17 @@ TEST(ShippedFont, HasAGlyphForEveryCharacterAnyTextUses) {
     for (int c = 0xC0; c <= 0xFF; ++c) needed.emplace(static_cast<uint8_t>(c), "the Cyrillic alphabet");
     needed.emplace(0xA8, "the Cyrillic alphabet");
     needed.emplace(0xB8, "the Cyrillic alphabet");
-    for (int level = 0; level <= SHIPPED_LAST_LEVEL; ++level) {
-        for (const uint8_t b : bytes_of_packed_text(read_file(level_file_name(level)))) {
-            needed.emplace(b, level_file_name(level));
+    for (const Edition& edition : EDITIONS) {
+        std::vector<std::string> files = {file_of(edition, "g_help.dat")};
+        for (int level = 0; level <= SHIPPED_LAST_LEVEL; ++level) {
+            files.push_back(file_of(edition, level_file_name(level)));
+        }
+        for (const std::string& file : files) {
+            const std::string packed = read_file(file);
+            EXPECT_FALSE(packed.empty()) << file << " is missing";
+            for (const uint8_t b : bytes_of_packed_text(packed)) needed.emplace(b, file);
         }
     }
-    for (const uint8_t b : bytes_of_packed_text(read_file("g_help.dat"))) needed.emplace(b, "g_help.dat");
     const std::vector<std::string> texts = game_screen_texts();
     EXPECT_GE(texts.size(), 8u) << "the game's own screen texts were not found in its sources";
     for (const std::string& text : texts) {
@@ -247,7 +341,19 @@ TEST(ShippedFont, HasAGlyphForEveryCharacterAnyTextUses) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedLevel, ::testing::Range(0, SHIPPED_LAST_LEVEL + 1),
-                         [](const ::testing::TestParamInfo<int>& level) { return "level" + std::to_string(level.param); });
+std::string level_test_name(const ::testing::TestParamInfo<int>& level) {
+    return "level" + std::to_string(level.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedLevel, ::testing::Range(0, SHIPPED_LAST_LEVEL + 1), level_test_name);
+INSTANTIATE_TEST_SUITE_P(EveryLevel, EnglishLevel, ::testing::Range(0, SHIPPED_LAST_LEVEL + 1), level_test_name);
+INSTANTIATE_TEST_SUITE_P(EveryEditionAndLevel, ShippedLevelText,
+                         ::testing::Combine(::testing::ValuesIn(EDITIONS), ::testing::Range(0, SHIPPED_LAST_LEVEL + 1)),
+                         [](const ::testing::TestParamInfo<std::tuple<Edition, int>>& p) {
+                             return std::string(std::get<0>(p.param).name) + "_level" +
+                                    std::to_string(std::get<1>(p.param));
+                         });
+INSTANTIATE_TEST_SUITE_P(EveryEdition, ShippedHelp, ::testing::ValuesIn(EDITIONS),
+                         [](const ::testing::TestParamInfo<Edition>& p) { return std::string(p.param.name); });
 
 }  // namespace

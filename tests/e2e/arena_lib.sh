@@ -35,6 +35,14 @@ trap finish_game_test EXIT
 
 cp "$run_dir/font_1.dat" "$run_dir/g_help.dat" "$game_dir/"
 
+# The game as a player with no language set starts it (the game's own
+# Russian), its settings file in the game folder, not in the tester's home.
+unset LC_ALL LC_MESSAGES LANGUAGE
+export LANG=C
+export XDG_CONFIG_HOME=$game_dir/config
+# Options start_game hands the game.
+game_options=()
+
 # write_level N: level N from the readable source on standard input.
 write_level() {
     cat >"$game_dir/level$1.txt"
@@ -45,10 +53,10 @@ write_level() {
 source "$(dirname "${BASH_SOURCE[0]}")/game_fixtures.sh"
 
 # start_game [WRAPPER...]: starts arena in the game folder (under the
-# wrapper, if any) and waits for its first frame (input sent earlier is
+# wrapper, if any, with the options in game_options) and waits for its first frame (input sent earlier is
 # lost); sets game_pid and window.
 start_game() {
-    (cd "$game_dir" && exec "$@" "$run_dir/arena") 2>"$game_err" &
+    (cd "$game_dir" && exec "$@" "$run_dir/arena" "${game_options[@]}") 2>"$game_err" &
     game_pid=$!
     wait_for_line "$game_log" '^ firsttime draw mem_pitch=' 60
     window=$(xdotool search --class zorv_dev | head -n 1)

@@ -14,6 +14,14 @@
 #            "start log" alone in the log
 #   no_help  without g_help.dat: the message box, the fault in the log, the
 #            usual shutdown, exit code 1
+#   english  (LANG=en_GB.UTF-8, the shipped English data) the menu, the
+#            quit confirmation, the help page and a new game's page equal
+#            the golden frames of the English edition
+#   options  a command line the game does not take ends with code 2 and
+#            nothing shown; --plugin without bot_move ends with code 1;
+#            --level FILE starts in that level; --lang en and --window
+#   keys     a settings file binds I to forward: holding I walks the
+#            player through the portal
 #   no_display
 #            without any X display: exit code 1 and a message on the error
 #            output
@@ -51,6 +59,22 @@ quit_by_confirmation() {
     xdotool mousemove --window "$window" 265 170 click 1
 }
 
+# screen_like GOLDEN LEFT TOP RIGHT BOTTOM: waits up to 3 s until the
+# screen shows on (LEFT,TOP)-(RIGHT,BOTTOM) what the golden frame GOLDEN
+# (tests/render/golden/GOLDEN.png) holds there.
+screen_like() {
+    local golden=$1 shot=$game_dir/screen.ppm
+    shift
+    [ -f "$game_dir/$golden.ppm" ] || "$CONVERT" "$here/../render/golden/$golden.png" -depth 8 "ppm:$game_dir/$golden.ppm"
+    for _ in $(seq 30); do
+        screenshot "$shot"
+        "$ppm565" same "$shot" "$game_dir/$golden.ppm" "$@" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    "$ppm565" same "$shot" "$game_dir/$golden.ppm" "$@" || true
+    return 1
+}
+
 # answer_box_of_failed_start CAPTION TEXT: starts the game, which must show
 # a message box with CAPTION (or, where SDL cannot show one, write CAPTION:
 # TEXT to the error output), answers it and expects exit code 1.
@@ -80,7 +104,12 @@ answer_box_of_failed_start() {
 case $scenario in
 play)
     start_game
-    [ "$(cat "$game_log")" = "$START_LINES" ] || fail "the start-up lines are not as expected"
+    [ "$(log_without_choices "$game_log")" = "$START_LINES" ] || fail "the start-up lines are not as expected"
+    # Right after GameInit: the plug-in beside the program, the settings
+    # written on this first start, the game's own language.
+    [ "$(sed -n '10,12p' "$game_log")" = "bot plug-in: $(readlink -f "$run_dir/librovbot.so")
+settings: wrote the defaults to $XDG_CONFIG_HOME/arena/settings.ini
+language: ru (from the desktop: LANG C)" ] || fail "the start's choices are not as expected"
     xprop -id "$window" WM_CLASS | grep -q -F '"zorv_dev", "zorv_dev"' || fail "WM_CLASS is not zorv_dev"
     xprop -id "$window" WM_NAME | grep -q -F "\"ZORV(ver 0.76) 'problem with JUMP'\"" || fail "wrong title"
     [ "$(window_geometry "$window")" = "0 0 640 480" ] || fail "the window does not cover the screen"
@@ -103,11 +132,90 @@ play)
 
     xdotool key --window "$window" F12
     expect_clean_end
-    [ "$(cat "$game_log")" = "$START_LINES
+    [ "$(log_without_choices "$game_log")" = "$START_LINES
 debug, where? level=1, x=320, y=400
 debug, end level=1, x=320, y=160
 all deleted, closing log
 theend" ] || fail "the log of the whole run is not as expected"
+    ;;
+english)
+    cp -r "$run_dir/en" "$game_dir/"
+    export LANG=en_GB.UTF-8
+    start_game
+    grep -q -x 'language: en (from the desktop: LANG en_GB.UTF-8)' "$game_log" || fail "no English from LANG"
+    # The pointer where it highlights nothing; the field of dots is random,
+    # so on the menu the buttons are compared, each filling its area.
+    xdotool mousemove --window "$window" 600 300
+    for area in "100 40 250 60" "100 70 250 90" "100 100 200 120" "100 130 200 150" "100 180 300 200"; do
+        # shellcheck disable=SC2086
+        screen_like en_menu $area || fail "the English menu's button at $area differs from its golden frame"
+    done
+    xdotool mousemove --window "$window" 150 140 click 1 mousemove --window "$window" 600 300
+    screen_like en_menu_confirm 220 120 480 270 || fail "the English quit confirmation differs from its golden frame"
+    xdotool mousemove --window "$window" 415 170 click 1 mousemove --window "$window" 600 300
+    xdotool key --window "$window" F1
+    screen_like en_help 0 0 639 479 || fail "the English help page differs from its golden frame"
+    xdotool key --window "$window" Escape
+    xdotool mousemove --window "$window" 175 80 click 1 mousemove --window "$window" 600 300
+    screen_like en_level0_page 0 0 639 479 || fail "the English page of a new game differs from its golden frame"
+    xdotool key --window "$window" F12
+    expect_clean_end
+    ;;
+options)
+    # Refused before anything is shown: no log, no settings, no window.
+    for words in "--bogus" "--lang de" "--level 11" "--window=yes" "extra"; do
+        status=0
+        # shellcheck disable=SC2086
+        (cd "$game_dir" && exec "$run_dir/arena" $words) >"$game_dir/out.txt" 2>"$game_err" || status=$?
+        [ $status -eq 2 ] || fail "arena $words exited with $status, not 2"
+        [ "$(wc -l <"$game_err")" -eq 2 ] && grep -q "^arena: " "$game_err" &&
+            grep -q -x "Try 'arena --help' for the options." "$game_err" ||
+            fail "arena $words did not say what is wrong in one line and the hint"
+        [ ! -e "$game_log" ] && [ ! -e "$XDG_CONFIG_HOME" ] || fail "arena $words wrote a file"
+    done
+    (cd "$game_dir" && "$run_dir/arena" --help) | grep -q -e '--plugin PATH' || fail "--help names no options"
+    [ "$("$run_dir/arena" --version)" = "arena $(sed -n 's/^#define ARENA_VERSION "\(.*\)"$/\1/p' \
+        "$run_dir/../generated/arena_version.h")" ] || fail "--version is not the project's"
+
+    # A plug-in without bot_move is refused with the reason, exit code 1.
+    status=0
+    (cd "$game_dir" && exec "$run_dir/arena" --plugin "$run_dir/font_1.dat") 2>"$game_err" || status=$?
+    [ $status -eq 1 ] || fail "a file that is no plug-in did not end the start with 1 but $status"
+    grep -q "^arena: bot plug-in $run_dir/font_1.dat cannot be used: " "$game_err" || fail "no reason given"
+    grep -q "^bot plug-in $run_dir/font_1.dat cannot be used: " "$game_log" || fail "the log says nothing"
+
+    # A level's source named on the command line is played at once, with
+    # the plug-in named, in a window, in English.
+    portal_ahead_level >"$game_dir/mine.txt"
+    game_options=(--level mine.txt --plugin "$run_dir/librovbot.so" --window --lang en)
+    rm -f "$game_log"
+    start_game
+    grep -q -x "bot plug-in: $(readlink -f "$run_dir/librovbot.so")" "$game_log" || fail "the plug-in is not named"
+    grep -q -x 'language: en (as --lang asks)' "$game_log" || fail "--lang en is not taken"
+    grep -q -x 'debug, where? level=1, x=320, y=400' "$game_log" || fail "the level did not start at once"
+    xdotool keydown --window "$window" Up
+    wait_for_line "$game_log" '^debug, end level=1, ' 10
+    xdotool keyup --window "$window" Up
+    xdotool key --window "$window" F12
+    expect_clean_end
+    ;;
+keys)
+    portal_ahead_level | write_level 1
+    mkdir -p "$XDG_CONFIG_HOME/arena"
+    printf 'key_forward = I\nmouse_sensitivity = 2\nbad line\n' >"$XDG_CONFIG_HOME/arena/settings.ini"
+    start_game
+    grep -q -x "settings, line 3: 'bad line' is not \"key = value\"; the line is ignored" "$game_log" ||
+        fail "the bad line is not named"
+    xdotool key --window "$window" Escape
+    wait_for_line "$game_log" '^debug, where\? level=1, x=320, y=400$'
+    xdotool keydown --window "$window" i
+    wait_for_line "$game_log" '^debug, end level=1, ' 10
+    xdotool keyup --window "$window" i
+    xdotool key --window "$window" F12
+    expect_clean_end
+    [ "$(cat "$XDG_CONFIG_HOME/arena/settings.ini")" = "key_forward = I
+mouse_sensitivity = 2
+bad line" ] || fail "the settings file was changed"
     ;;
 confirm)
     start_game

@@ -13,6 +13,13 @@ set mouse passed
 GameInit passed
  firsttime draw mem_pitch=1280"
 
+# The log without the lines that say what the start chose (the plug-in,
+# the settings file, the language), which follow "GameInit passed" and
+# depend on the machine: what is left of a start is START_LINES.
+log_without_choices() {
+    grep -v -e '^bot plug-in: ' -e '^settings[:,] ' -e '^language: ' "$1" || true
+}
+
 # A level of the player alone, facing up, the portal straight ahead, in
 # the data tool's readable form.
 portal_ahead_level() {

@@ -10,6 +10,9 @@
 //                                          edges, dark bottom and right ones,
 //                                          inside the face colour (0xRRGG)
 //                                          with the white caption on it
+//   ppm565 same FILE OTHER L T R B         checks that two pictures (of the
+//                                          same size) hold the same 5-6-5
+//                                          pixels on (L,T)-(R,B)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +64,25 @@ bool read_ppm(const char* path, Image* image) {
     const bool ok = header_ok && std::fread(image->rgb.data(), 1, image->rgb.size(), file) == image->rgb.size();
     std::fclose(file);
     return ok;
+}
+
+int check_same(const Image& image, const Image& other, int left, int top, int right, int bottom) {
+    if (left < 0 || top < 0 || right >= image.width || bottom >= image.height || left > right || top > bottom) {
+        std::fprintf(stderr, "the area lies outside the picture\n");
+        return 2;
+    }
+    long differing = 0;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            if (image.pixel565(x, y) == other.pixel565(x, y)) continue;
+            if (differing++ == 0) {
+                std::fprintf(stderr, "first difference at (%d, %d): 0x%04X, not 0x%04X\n", x, y, image.pixel565(x, y),
+                             other.pixel565(x, y));
+            }
+        }
+    }
+    if (differing > 0) std::fprintf(stderr, "%ld pixels differ\n", differing);
+    return differing == 0 ? 0 : 1;
 }
 
 int check_probe(const Image& image, int left, int top, int scale) {
@@ -149,12 +171,22 @@ int main(int argc, char** argv) {
         if (scale < 1) return 2;
         return check_probe(image, std::atoi(argv[3]), std::atoi(argv[4]), scale);
     }
+    if (argc == 8 && std::strcmp(argv[1], "same") == 0) {
+        Image other;
+        if (!read_ppm(argv[3], &other) || other.width != image.width || other.height != image.height) {
+            std::fprintf(stderr, "%s is no picture of the same size\n", argv[3]);
+            return 2;
+        }
+        return check_same(image, other, std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
+                          std::atoi(argv[7]));
+    }
     if (argc == 8 && std::strcmp(argv[1], "button") == 0) {
         return check_button(image, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
                             static_cast<uint16_t>(std::strtoul(argv[7], nullptr, 16)));
     }
     std::fprintf(stderr,
                  "usage: ppm565 pixel FILE X Y | ppm565 probe FILE LEFT TOP SCALE |\n"
-                 "       ppm565 button FILE LEFT TOP RIGHT BOTTOM FACE\n");
+                 "       ppm565 button FILE LEFT TOP RIGHT BOTTOM FACE |\n"
+                 "       ppm565 same FILE OTHER LEFT TOP RIGHT BOTTOM\n");
     return 2;
 }

@@ -19,13 +19,14 @@ expect_screen 0 0 1
 # Keys: each down and up with its code; keys without a code are not passed
 # on; Escape closes the sequence.
 mark "$probe_out"
-xdotool key --window "$window" Up Down Left Right w a s d F11 Return space 1 Escape
+xdotool key --window "$window" Up Down Left Right w a s d F11 Return space 1 comma Escape
 expect_since_mark "$QUIET" \
     "keydown 0x26" "keyup 0x26" "keydown 0x28" "keyup 0x28" \
     "keydown 0x25" "keyup 0x25" "keydown 0x27" "keyup 0x27" \
     "keydown 0x57" "keyup 0x57" "keydown 0x41" "keyup 0x41" \
     "keydown 0x53" "keyup 0x53" "keydown 0x44" "keyup 0x44" \
-    "keydown 0x7A" "keyup 0x7A" "keydown 0x1B" "keyup 0x1B"
+    "keydown 0x7A" "keyup 0x7A" "keydown 0x0D" "keyup 0x0D" \
+    "keydown 0x20" "keyup 0x20" "keydown 0x31" "keyup 0x31" "keydown 0x1B" "keyup 0x1B"
 
 # Alt+Enter there and back: the game sees nothing of it, and full screen is
 # whole again afterwards.

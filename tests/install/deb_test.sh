@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The package as a player gets it: apt-get installs it, the player starts
 # `arena` from the PATH with a fresh home folder, the game shows its menu and
-# logs its start in ~/.local/state/arena/Log.txt, F12 quits it cleanly; then
+# logs its start in ~/.local/state/arena/Log.txt (where the data, the English
+# edition's too, are linked), F12 quits it cleanly; then
 # the package is purged and leaves no file of its own behind.
 #
 # Needs root (it installs and removes the package on this machine) and a
@@ -70,6 +71,11 @@ game_pid=$!
 wait_for_line "$log" '^ firsttime draw mem_pitch=' 60
 [ "$(head -n 1 "$log")" = "start log" ] && grep -q -x "GameInit passed" "$log" ||
     fail "the start-up log is not as expected"
+state=$home/.local/state/arena
+for name in level1.dat en/level1.dat en/g_help.dat; do
+    [ "$(readlink -f "$state/$name")" = "/usr/share/games/arena/$name" ] ||
+        fail "$state/$name does not lead to the installed $name"
+done
 window=$(xdotool search --class zorv_dev | head -n 1)
 [ -n "$window" ] || fail "no window of class zorv_dev"
 

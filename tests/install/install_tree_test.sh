@@ -5,8 +5,9 @@
 #     icons are PNGs of the sizes their folders name;
 #   - the tools and the launcher tell the project's version, and the bot lab
 #     finds the installed levels;
-#   - the launcher prepares the player's folder (links to the installed data,
-#     the player's own files kept, its own plug-in preferred) and starts the
+#   - the launcher prepares the player's folder (links to the installed data
+#     and, in en/, to their English edition; the player's own files kept and
+#     winning in either language, its own plug-in preferred) and starts the
 #     installed game there. No display is given, so the game stops after its
 #     first log lines (exit code 1), which is enough to see where it ran.
 # Usage: install_tree_test.sh BUILD_DIR EXPECTED_LIST VERSION GAMESDIR DATADIR
@@ -92,15 +93,19 @@ run_launcher() {
     status=$?
 }
 
-# expect_played FOLDER: the game ran in FOLDER, reading the linked data.
+# expect_played FOLDER: the game ran in FOLDER, reading the linked data, the
+# English edition's in FOLDER/en.
 expect_played() {
     local folder=$1 name
     [ "$(stat -c %a "$folder")" = 700 ] || fail "$folder is not private to the player"
-    for data in "$root/$datadir"/*; do
-        name=$(basename "$data")
+    [ "$(stat -c %a "$folder/en")" = 700 ] || fail "$folder/en is not private to the player"
+    for data in "$root/$datadir"/* "$root/$datadir"/en/*; do
+        [ -f "$data" ] || continue
+        name=${data#"$root/$datadir/"}
         [ "$(readlink -f "$folder/$name")" = "$(readlink -f "$data")" ] ||
             fail "$folder/$name does not lead to the installed $name"
     done
+    [ -f "$root/$datadir/en/level1.dat" ] || fail "no English edition installed"
     [ "$(head -n 2 "$folder/Log.txt" 2>/dev/null)" = "start log
 load font passed" ] || fail "no Log.txt of a start in $folder"
 }
@@ -130,6 +135,57 @@ run_launcher "$home"
 [ "$(readlink -f "$folder/level4.dat")" = "$(readlink -f "$root/$datadir/level4.dat")" ] ||
     fail "the dangling level4.dat link was not made again"
 rm "$folder/level3.dat"  # the next start links the installed one again
+
+# The English edition in en/: a file of the player's own at the top must win
+# over the installed English one, so the launcher leaves no link of its own
+# in en/ in front of it. Case by case, run in turn on the same folder: what
+# is done to it, then what en/level1.dat must be after a start: a link to
+# the installed English level1.dat, none at all (the English game falls back
+# to the player's level1.dat), or the player's own file, untouched.
+en_level=$root/$datadir/en/level1.dat
+own_top() { rm -f "$folder/level1.dat" && echo "my level" >"$folder/level1.dat"; }
+set_up_fresh() { rm -rf "$folder"; }
+set_up_own_level() { own_top; }
+set_up_link_to_installed() { ln -sfn "$root/$datadir/level1.dat" "$folder/level1.dat"; }
+set_up_own_link() { echo "my level" >"$work/my_level1.dat" && ln -sfn "$work/my_level1.dat" "$folder/level1.dat"; }
+set_up_own_english() { rm -f "$folder/level1.dat" "$folder/en/level1.dat" && echo "my English level" >"$folder/en/level1.dat"; }
+set_up_own_both() { own_top; }
+set_up_stale() { rm -f "$folder/level1.dat" "$folder/en/level1.dat" && ln -s "$work/gone/en/level1.dat" "$folder/en/level1.dat"; }
+set_up_stale_beside_own() { own_top && ln -sfn "$work/gone/en/level1.dat" "$folder/en/level1.dat"; }
+# Each set-up starts from what the case above it left.
+#   set-up                     en/level1.dat  level1.dat
+en_cases=(
+    "set_up_fresh              installed      installed"
+    "set_up_own_level          none           mine"
+    "set_up_link_to_installed  installed      installed"
+    "set_up_own_link           none           mine"
+    "set_up_own_english        mine           installed"
+    "set_up_own_both           mine           mine"
+    "set_up_stale              installed      installed"
+    "set_up_stale_beside_own   none           mine"
+)
+for case in "${en_cases[@]}"; do
+    read -r set_up want_en want_top <<<"$case"
+    "$set_up" || { fail "$set_up could not prepare the folder"; continue; }
+    run_launcher "$home"
+    grep -q "no display" "$work/err.txt" || { cat "$work/err.txt" >&2; fail "$set_up: the game did not start"; }
+    en=$folder/en/level1.dat
+    case $want_en in
+        installed) [ "$(readlink -f "$en")" = "$(readlink -f "$en_level")" ] ||
+            fail "$set_up: en/level1.dat does not lead to the installed English level" ;;
+        none) [ ! -e "$en" ] && [ ! -L "$en" ] || fail "$set_up: en/level1.dat stands in front of the player's level1.dat" ;;
+        mine) [ ! -L "$en" ] && [ "$(cat "$en")" = "my English level" ] ||
+            fail "$set_up: the player's own en/level1.dat was replaced" ;;
+    esac
+    case $want_top in
+        installed) [ "$(readlink -f "$folder/level1.dat")" = "$(readlink -f "$root/$datadir/level1.dat")" ] ||
+            fail "$set_up: level1.dat does not lead to the installed level" ;;
+        mine) [ "$(cat "$folder/level1.dat")" = "my level" ] || fail "$set_up: the player's own level1.dat was replaced" ;;
+    esac
+    [ "$(readlink -f "$folder/en/level2.dat")" = "$(readlink -f "$root/$datadir/en/level2.dat")" ] ||
+        fail "$set_up: en/level2.dat does not lead to the installed English level"
+done
+rm -f "$folder/level1.dat" "$folder/en/level1.dat"  # the next start links both again
 
 # The player's own plug-in comes first: one without bot_move stops the game
 # before it starts, which shows that it was the one bound.

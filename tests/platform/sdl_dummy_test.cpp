@@ -168,8 +168,12 @@ TEST_F(SdlDummyTest, KeysBecomeKeyMessagesWithTheirVirtualKeyCodes) {
         {SDL_SCANCODE_D, VK_D},           {SDL_SCANCODE_S, VK_S},         {SDL_SCANCODE_W, VK_W},
         {SDL_SCANCODE_F1, VK_F1},         {SDL_SCANCODE_F3, VK_F3},       {SDL_SCANCODE_F6, VK_F6},
         {SDL_SCANCODE_F7, VK_F7},         {SDL_SCANCODE_F11, VK_F11},     {SDL_SCANCODE_Z, 0x5A},
-        {SDL_SCANCODE_RETURN, 0},         {SDL_SCANCODE_SPACE, 0},        {SDL_SCANCODE_1, 0},
-        {SDL_SCANCODE_LALT, 0},           {SDL_SCANCODE_F13, 0},
+        // Keys a player may bind in the settings file.
+        {SDL_SCANCODE_RETURN, 0x0D},      {SDL_SCANCODE_SPACE, 0x20},     {SDL_SCANCODE_1, 0x31},
+        {SDL_SCANCODE_9, 0x39},           {SDL_SCANCODE_0, 0x30},         {SDL_SCANCODE_KP_0, 0x60},
+        {SDL_SCANCODE_KP_9, 0x69},        {SDL_SCANCODE_RSHIFT, 0x10},    {SDL_SCANCODE_LCTRL, 0x11},
+        {SDL_SCANCODE_PAGEDOWN, 0x22},    {SDL_SCANCODE_TAB, 0x09},
+        {SDL_SCANCODE_LALT, 0},           {SDL_SCANCODE_F13, 0},          {SDL_SCANCODE_COMMA, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(SDL_GetScancodeName(c.scancode));

@@ -16,8 +16,12 @@
 
 #include "flow/buttons.h"
 #include "flow/compose_frame.h"
+#include "flow/level_loader.h"
+#include "flow/message_handlers.h"
+#include "flow/text_store.h"
 #include "render/cp1251.h"
 #include "render/frame.h"
+#include "render/language.h"
 #include "render_fixture.h"
 #include "support/help_text.h"
 #include "tools/image/png.h"
@@ -165,6 +169,76 @@ TEST_F(GoldenTest, HelpPage) {
     build_help_scene();
     ComposeFrame(frame(), 0);
     EXPECT_TRUE(matches_golden("help", frame()));
+}
+
+// The English edition as a player sees it: the shipped font and the
+// shipped English data of the run folder, the code's English texts. The
+// end-to-end test holds the real program's screens to these same pictures.
+class EnglishGoldenTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        // The font reads its file from the current folder.
+        std::filesystem::copy_file(ARENA_RUN_DIR "/font_1.dat", "shipped_font_1.dat");
+        shipped_font_ = std::make_unique<BitmapFont>("shipped_font_1.dat");
+        ASSERT_EQ(shipped_font_->error_flag, 0);
+        game_font = shipped_font_.get();
+        game_language = LANGUAGE_ENGLISH;
+        set_up_screen_buttons();
+    }
+    void TearDown() override {
+        game_language = LANGUAGE_RUSSIAN;
+        RenderTest::TearDown();
+    }
+    std::unique_ptr<BitmapFont> shipped_font_;
+};
+
+// The menu of a game not yet begun, its field of dots left out: the field
+// is random in the real program.
+TEST_F(EnglishGoldenTest, Menu) {
+    world.GameState = MENU;
+    ComposeFrame(frame(), 0);
+    EXPECT_TRUE(matches_golden("en_menu", frame()));
+}
+
+TEST_F(EnglishGoldenTest, MenuWithTheQuitConfirmation) {
+    world.GameState = MENU;
+    world.confirm_open = 1;
+    for (int b = 0; b < 6; ++b) world.buttons[b].disabled = 1;
+    ComposeFrame(frame(), 0);
+    EXPECT_TRUE(matches_golden("en_menu_confirm", frame()));
+}
+
+TEST_F(EnglishGoldenTest, HelpPageAtItsTop) {
+    world.GameState = HELP;
+    TextStore& help = world.help_text;
+    ASSERT_EQ(check_text_file(help, ARENA_RUN_DIR "/en/g_help.dat"), TEXT_FILE_OK);
+    ASSERT_EQ(help.init_store(), 0);
+    ASSERT_EQ(help.append_text(VERSION_LINE), 0);
+    load_text_file(help);
+    ComposeFrame(frame(), 0);
+    EXPECT_TRUE(matches_golden("en_help", frame()));
+}
+
+// The page of a new game and the page after the last level, each with its
+// level's shipped text.
+TEST_F(EnglishGoldenTest, LevelPages) {
+    const struct {
+        int32_t level;
+        const char* name;
+    } cases[] = {{0, "en_level0_page"}, {10, "en_level10_page"}};
+    for (const auto& c : cases) {
+        const std::string path = std::string(ARENA_RUN_DIR "/en/level") + std::to_string(c.level) + ".dat";
+        ASSERT_EQ(load_level_file(path.c_str(), world.actors, world.player_index, world.last_actor, world.last_wall,
+                                  world.walls, world.portal, world.level_text, nullptr),
+                  0)
+            << path;
+        world.GameState = LEVEL_DONE;
+        world.level = c.level;
+        frame_.assign(FRAME_BYTES, 0);
+        ComposeFrame(frame(), 0);
+        EXPECT_TRUE(matches_golden(c.name, frame()));
+    }
 }
 
 }  // namespace

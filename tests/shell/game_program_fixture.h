@@ -10,14 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "flow/game_flow.h"
+#include "flow/key_bindings.h"
 #include "flow/program_state.h"
 #include "platform/headless.h"
 #include "render/font.h"
+#include "render/language.h"
 #include "render/text.h"
 #include "shell/devices.h"
 #include "shell/game_main.h"
 #include "shell/globals.h"
 #include "shell/log.h"
+#include "sim/aiming.h"
 #include "sim/log_writer.h"
 #include "sim/world.h"
 #include "support/read_lines.h"
@@ -31,11 +35,13 @@ struct LevelActor {
     int32_t x, y, heading, speed, size, range;
 };
 
-// The lines a normal start writes, in order.
+// The lines a normal start writes, in order, ending with the plug-in that
+// plays.
 inline const std::vector<std::string> START_LINES = {
     "start log",          "load font passed",           "DirectDrawCreate passed",
     "SetCooperativeLevel passed", "CreateSurface passed", "mem_pitch=0",
-    "Create video_buffer passed", "set mouse passed",   "GameInit passed"};
+    "Create video_buffer passed", "set mouse passed",   "GameInit passed",
+    "bot plug-in: headless-plugin"};
 
 class GameProgramTest : public ::testing::Test {
 protected:
@@ -72,6 +78,15 @@ protected:
         quit_requested = 0;
         exit_status = 0;
         surface_pitch = 0;
+        game_language = LANGUAGE_RUSSIAN;
+        key_bindings = default_key_bindings();
+        mouse_sensitivity = 1.0;
+        mouse_turn_carried = 0.0;
+        requested_plugin = nullptr;
+        start_notes = NoteLines{};
+        delete[] level_override.bytes;
+        level_override = LevelOverride{};
+        bot_move_function = bot_move;
         reset_world();
     }
 

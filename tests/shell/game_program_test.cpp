@@ -78,8 +78,7 @@ TEST_F(GameProgramTest, AFailedStartSaysWhatFailedAndShutsDownWithAFailure) {
     until_driver.push_back("DirectDrawCreate passed");
     std::vector<std::string> until_surface = until_driver;
     until_surface.insert(until_surface.end(), {"SetCooperativeLevel passed"});
-    std::vector<std::string> until_mouse = START_LINES;
-    until_mouse.pop_back();
+    std::vector<std::string> until_mouse(START_LINES.begin(), START_LINES.end() - 2);
     const std::vector<std::string> ending = {"all deleted, closing log", "theend"};
     struct Case {
         const char* step;
@@ -251,7 +250,7 @@ TEST_F(GameProgramTest, EveryRowOfTheFrameLandsAtTheStartOfItsSurfaceRow) {
 
         const std::string pitch_line = " firsttime draw mem_pitch=" + std::to_string(pitch);
         EXPECT_EQ(lines_starting(log_lines(), " firsttime"), std::vector<std::string>{pitch_line});
-        EXPECT_EQ(log_lines()[START_LINES.size()], pitch_line) << "right after GameInit passed";
+        EXPECT_EQ(log_lines()[START_LINES.size()], pitch_line) << "right after the start's lines";
         key(VK_F11);
         drain();
         EXPECT_EQ(log_lines().back(), ":-) in-game mem_pitch=" + std::to_string(pitch));

@@ -33,7 +33,30 @@
 #              that mode cannot be set (the game falls back to a window and
 #              says so) and with --window: the window's inside equals the
 #              full-screen picture pixel for pixel
-# NO_BOT_MOVE_DLL is the plug-in without bot_move, for scenario no_bot_move.
+#   options    command lines the game does not take (an unknown option, a
+#              bad value, a level file it cannot use): the reason and the
+#              hint on the error output, exit code 2, no log, no window;
+#              --help and --version on standard output, exit code 0
+#   plugin     --plugin with a DLL that is missing, is no DLL or lacks
+#              bot_move: the reason on the error output and in the log,
+#              exit code 1; with a good one (and a rovbot.dll without
+#              bot_move beside the program) the game starts and its log
+#              names that DLL by its full path
+#   settings   no settings file beside the program: the first start writes
+#              one with the defaults under %APPDATA%\Arena; the second
+#              reads it as the player edited it and leaves it so: a bad
+#              line is named in the log, key_forward = I walks the player
+#   lang       English from the desktop's LANG; with --lang en the menu's
+#              buttons, the quit confirmation, the help page and a new
+#              game's page equal the golden frames of the English edition
+#   level_file --level FILE with a level's source: the game starts in that
+#              level, and it plays
+# Every game runs from a copy of the program in a folder of the test's
+# own, with a settings file beside it, and LANG=C: the Russian game with
+# its default settings, whatever the machine's language and the prefix's
+# settings.
+# NO_BOT_MOVE_DLL is the plug-in without bot_move, for scenarios
+# no_bot_move and plugin.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -47,8 +70,13 @@ source "$root/tests/e2e/game_fixtures.sh"
 wine_run=$root/scripts/wine_run.sh
 export WINEPREFIX=${WINEPREFIX:-$root/build/wine-e2e}
 
+# A player with no language set: the game's own Russian.
+unset LC_ALL LC_MESSAGES LANGUAGE
+export LANG=C
+
 game_dir=$(mktemp -d /tmp/arena-wine-e2e-XXXXXX)
 game_log=$game_dir/Log.txt
+game_out=$game_dir/arena.out
 game_err=$game_dir/arena.err
 game_pid=""
 
@@ -79,6 +107,17 @@ trap finish EXIT
 stop_wine
 
 cp "$run_dir/font_1.dat" "$run_dir/g_help.dat" "$game_dir/"
+# The program's copy, as a player's portable one: an empty settings file
+# beside it holds the defaults.
+cp "$run_dir/arena.exe" "$run_dir/rovbot.dll" "$game_dir/"
+: >"$game_dir/settings.ini"
+program=$game_dir/arena.exe
+# How the game is started: the program under Wine (the settings scenario
+# sets APPDATA through the command interpreter).
+launch=("$wine_run")
+
+# windows_path PATH: a Unix path as the program sees it.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 # The log as text: its lines without their CR.
 log_text() { tr -d '\r' 2>/dev/null <"$game_log" || true; }
@@ -105,16 +144,22 @@ write_level() {
 
 TITLE="ZORV(ver 0.76) 'problem with JUMP'"
 
+# launch_game [ARG...]: starts arena.exe in the game folder and waits for
+# its first frame; sets game_pid and window. The pointer stays where it is.
+launch_game() {
+    (cd "$game_dir" && exec "${launch[@]}" "$program" "$@") 2>"$game_err" &
+    game_pid=$!
+    wait_for_log '^ firsttime draw mem_pitch=' 60
+    window=$(window_by_title "$TITLE")
+    [ -n "$window" ] || fail "no window titled $TITLE"
+}
+
 # start_game [ARG...]: starts arena.exe in the game folder and waits for its
 # first frame; sets game_pid and window. Keys go where the pointer is (there
 # may be no window manager), so the pointer rests on the window, clear of
 # the buttons.
 start_game() {
-    (cd "$game_dir" && exec "$wine_run" "$run_dir/arena.exe" "$@") 2>"$game_err" &
-    game_pid=$!
-    wait_for_log '^ firsttime draw mem_pitch=' 60
-    window=$(window_by_title "$TITLE")
-    [ -n "$window" ] || fail "no window titled $TITLE"
+    launch_game "$@"
     local x y w h
     read -r x y w h < <(window_geometry "$window")
     xdotool mousemove $((x + w - 40)) $((y + h - 20))
@@ -208,11 +253,28 @@ wait_for_button() {
     fail "no button $* on screen"
 }
 
+# screen_like GOLDEN LEFT TOP RIGHT BOTTOM: waits up to about 3 s until
+# the screen shows on (LEFT,TOP)-(RIGHT,BOTTOM) what the golden frame
+# GOLDEN (tests/render/golden/GOLDEN.png) holds there.
+screen_like() {
+    local golden=$1 shot=$game_dir/screen.ppm
+    shift
+    [ -f "$game_dir/$golden.ppm" ] ||
+        "$CONVERT" "$root/tests/render/golden/$golden.png" -depth 8 "ppm:$game_dir/$golden.ppm"
+    for _ in $(seq 10); do
+        screenshot "$shot"
+        ppm565 same "$shot" "$game_dir/$golden.ppm" "$@" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    ppm565 same "$shot" "$game_dir/$golden.ppm" "$@" || true
+    return 1
+}
+
 # answer_box_of_failed_start CAPTION: starts the game, which must show a
 # message box with CAPTION; answers it and expects exit code 1.
 answer_box_of_failed_start() {
     local caption=$1 box=""
-    (cd "$game_dir" && exec "$wine_run" "$run_dir/arena.exe") 2>"$game_err" &
+    (cd "$game_dir" && exec "$wine_run" "$program") 2>"$game_err" &
     game_pid=$!
     for _ in $(seq 600); do
         box=$(window_by_title "$caption")
@@ -228,13 +290,37 @@ answer_box_of_failed_start() {
     expect_exit 1
 }
 
+# run_program ARG...: runs the program to its end, waiting for no window;
+# sets status, its output in game_out and game_err.
+run_program() {
+    rm -f "$game_log"
+    status=0
+    (cd "$game_dir" && exec "$wine_run" "$program" "$@") >"$game_out" 2>"$game_err" </dev/null || status=$?
+}
+
+# has_log_line LINE: whether the log holds exactly this line.
+has_log_line() { log_text | grep -q -x -F -- "$1"; }
+
+# walk_forward_into_portal KEY: holds KEY until level 1 ends, from its
+# start straight ahead into the portal.
+walk_forward_into_portal() {
+    xdotool keydown "$1"
+    wait_for_log '^debug, end level=1, ' 20
+    xdotool keyup "$1"
+}
+
 # Level 1: the player alone, facing up, the portal straight ahead.
 portal_ahead_level | write_level 1
 
 case $scenario in
 play)
     start_game
-    [ "$(log_text)" = "$START_LINES" ] || fail "the start-up lines are not as expected"
+    [ "$(log_without_choices <(log_text))" = "$START_LINES" ] || fail "the start-up lines are not as expected"
+    # Right after GameInit: the plug-in beside the program, the settings
+    # file beside it, the game's own language.
+    [ "$(log_text | sed -n '10,12p')" = "bot plug-in: $(windows_path "$game_dir")\\rovbot.dll
+settings: $(windows_path "$game_dir")\\settings.ini
+language: ru (from the desktop: LANG C)" ] || fail "the start's choices are not as expected"
     [ "$(grep -c $'\r$' "$game_log")" -eq "$(wc -l <"$game_log")" ] || fail "Log.txt lines do not end with CR LF"
     [ "$(window_geometry "$window")" = "0 0 640 480" ] || fail "the window does not cover the screen"
 
@@ -248,9 +334,7 @@ play)
     press Escape
     wait_for_log '^debug, where\? level=1, x=320, y=400$'
     # Ten pixels a tick straight up, from y 400 to the portal's bottom edge.
-    xdotool keydown Up
-    wait_for_log '^debug, end level=1, ' 20
-    xdotool keyup Up
+    walk_forward_into_portal Up
     log_text | grep -q -x 'debug, end level=1, x=320, y=160' || fail "the level ended elsewhere"
     press F12
     expect_clean_end
@@ -295,17 +379,15 @@ no_help | empty_help | large_help)
         ;;
     esac
     answer_box_of_failed_start "$caption"
-    windows_path="Z:${game_dir//\//\\}\\g_help.dat"
-    log_text | grep -q -x -F "$caption: $windows_path" || fail "the log does not say '$caption: $windows_path'"
+    help_path="$(windows_path "$game_dir")\\g_help.dat"
+    log_text | grep -q -x -F "$caption: $help_path" || fail "the log does not say '$caption: $help_path'"
     [ "$(log_text | tail -n 2)" = "all deleted, closing log
 theend" ] || fail "the log does not end with 'all deleted, closing log' and 'theend'"
     ;;
 no_bot_move)
-    cp "$run_dir/arena.exe" "$game_dir/"
     cp "$no_bot_move_dll" "$game_dir/rovbot.dll"
-    run_dir=$game_dir
     answer_box_of_failed_start "bot plug-in has no bot_move"
-    log_text | grep -q -x -F "bot plug-in has no bot_move: Z:${game_dir//\//\\}\\rovbot.dll" ||
+    log_text | grep -q -x -F "bot plug-in has no bot_move: $(windows_path "$game_dir")\\rovbot.dll" ||
         fail "the log does not name the plug-in without bot_move"
     [ "$(log_text | tail -n 2)" = "all deleted, closing log
 theend" ] || fail "the log does not end with 'all deleted, closing log' and 'theend'"
@@ -383,14 +465,167 @@ window_large)
     done
     ;;
 no_plugin)
-    # The program alone in the game folder: no rovbot.dll beside it, none on
-    # the search path.
-    cp "$run_dir/arena.exe" "$game_dir/"
+    # The program without rovbot.dll beside it, none on the search path.
+    rm "$game_dir/rovbot.dll"
     status=0
-    (cd "$game_dir" && exec "$wine_run" "$game_dir/arena.exe") 2>"$game_err" || status=$?
+    (cd "$game_dir" && exec "$wine_run" "$program") 2>"$game_err" || status=$?
     [ $status -ne 0 ] || fail "arena.exe started without rovbot.dll"
     [ ! -e "$game_log" ] || fail "arena.exe ran (it wrote Log.txt) without rovbot.dll"
     grep -q -i "rovbot.dll" "$game_err" || echo "note: the loader did not name rovbot.dll on the error output"
+    ;;
+options)
+    # A level source with a character the game's code page lacks (a CJK
+    # one) on its third line.
+    printf 'MH103\nam\n\xe4\xb8\xad\n' >"$game_dir/broken.txt"
+    # Each line: a command line the game does not take, its reason, and
+    # whether the hint to the options follows (not for a file that names
+    # itself).
+    while IFS='|' read -r args reason hint; do
+        read -r -a words <<<"$args"
+        run_program "${words[@]}"
+        [ "$status" -eq 2 ] || fail "arena.exe $args exited with $status, not 2"
+        expected="arena: $reason"
+        [ "$hint" = hint ] && expected+=$'\n'"Try 'arena --help' for the options."
+        [ "$(cat "$game_err")" = "$expected" ] || fail "arena.exe $args did not say '$expected': $(cat "$game_err")"
+        [ ! -s "$game_out" ] || fail "arena.exe $args wrote to standard output"
+        [ ! -e "$game_log" ] || fail "arena.exe $args started the game (it wrote Log.txt)"
+    done <<'COMMAND_LINES'
+--bogus|unknown option '--bogus'|hint
+--lang de|--lang takes ru or en, not 'de'|hint
+--level 99|--level takes a level from 0 to 10 or a file, not '99'|hint
+--window=yes|option --window takes no value|hint
+--plugin|option --plugin needs a value|hint
+--level missing.txt|--level: missing.txt: it cannot be opened as a file|
+--level broken.txt|--level: broken.txt: line 3: a character that Windows-1251 lacks|
+COMMAND_LINES
+    run_program --help
+    [ "$status" -eq 0 ] || fail "arena.exe --help exited with $status"
+    [ "$(head -n 1 "$game_out")" = "Usage: arena [OPTION]..." ] || fail "--help does not begin with the usage line"
+    for option in --lang --window --fullscreen --plugin --level --record --help --version; do
+        grep -q -E -- "^  $option( |$)" "$game_out" || fail "--help does not show $option"
+    done
+    version=$(sed -n 's/^project(arena VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
+    run_program --version
+    [ "$status" -eq 0 ] || fail "arena.exe --version exited with $status"
+    [ "$(cat "$game_out")" = "arena $version" ] || fail "--version says '$(cat "$game_out")', not 'arena $version'"
+    for option in --help --version; do
+        run_program "$option"
+        [ ! -s "$game_err" ] || fail "arena.exe $option wrote to the error output"
+        [ ! -e "$game_log" ] || fail "arena.exe $option started the game (it wrote Log.txt)"
+    done
+    ;;
+plugin)
+    mkdir "$game_dir/bots"
+    cp "$no_bot_move_dll" "$game_dir/bots/no_move.dll"
+    # Each line: a plug-in the game cannot use, then the reason (a regular
+    # expression: the system's words differ between its versions, but hold
+    # no placeholder such as %1).
+    while IFS='|' read -r plugin reason; do
+        run_program --plugin "$plugin"
+        [ "$status" -eq 1 ] || fail "--plugin $plugin: the game exited with $status, not 1"
+        line="bot plug-in $plugin cannot be used: "
+        grep -q -x -E -- "arena: ${line//\\/\\\\}$reason" "$game_err" ||
+            fail "--plugin $plugin: the error output does not say '$line$reason': $(cat "$game_err")"
+        log_text | grep -q -x -E -- "${line//\\/\\\\}$reason" || fail "--plugin $plugin: the log does not say '$line$reason'"
+        [ "$(log_text | tail -n 2)" = "all deleted, closing log
+theend" ] || fail "--plugin $plugin: the log does not end with 'all deleted, closing log' and 'theend'"
+    done <<'PLUGINS'
+bots\no_move.dll|it has no bot_move
+bots\missing.dll|[^%]+
+font_1.dat|[^%]+
+PLUGINS
+    # A good plug-in in place of the linked one, which here lacks bot_move:
+    # the game starts with it and names it.
+    cp "$run_dir/rovbot.dll" "$game_dir/bots/mine.dll"
+    cp "$no_bot_move_dll" "$game_dir/rovbot.dll"
+    rm -f "$game_log"
+    start_game --plugin 'bots\mine.dll'
+    has_log_line "bot plug-in: $(windows_path "$game_dir")\\bots\\mine.dll" || fail "the log does not name the plug-in"
+    press F12
+    expect_clean_end
+    ;;
+settings)
+    # No settings file beside the program: the player's own place, a folder
+    # of this test's as the user's application data.
+    rm "$game_dir/settings.ini"
+    mkdir "$game_dir/appdata"
+    launch=("$wine_run" cmd /c "set APPDATA=$(windows_path "$game_dir/appdata")&&")
+    program=$(windows_path "$program")
+    settings_file=$game_dir/appdata/Arena/settings.ini
+    settings_path="$(windows_path "$game_dir")\\appdata\\Arena\\settings.ini"
+    start_game
+    has_log_line "settings: wrote the defaults to $settings_path" || fail "the first start did not write the settings file"
+    press F12
+    expect_clean_end
+    [ -f "$settings_file" ] || fail "no settings file at $settings_file"
+    [ "$(grep -c $'\r$' "$settings_file")" -eq "$(wc -l <"$settings_file")" ] ||
+        fail "the settings file's lines do not end with CR LF"
+    for setting in "language = auto" "display = fullscreen" "window_scale = auto" "mouse_sensitivity = 1" \
+        "key_forward = W, Up" "key_back = S, Down" "key_fire = MouseLeft" "key_menu = Escape"; do
+        tr -d '\r' <"$settings_file" | grep -q -x -F "$setting" || fail "the settings file lacks '$setting'"
+    done
+    # The player edits it: another key for forward and a line the game
+    # cannot take.
+    sed -i 's/^key_forward = W, Up\r$/key_forward = I\r/' "$settings_file"
+    printf 'mouse_sensitivity = fast\r\n' >>"$settings_file"
+    bad_line=$(wc -l <"$settings_file")
+    cp "$settings_file" "$game_dir/edited.ini"
+    rm -f "$game_log"
+    start_game
+    has_log_line "settings: $settings_path" || fail "the second start did not read the settings file"
+    has_log_line "settings, line $bad_line: mouse_sensitivity is a number from 0.1 to 10, not 'fast'; the line is ignored" ||
+        fail "the log does not name the bad line $bad_line"
+    cmp -s "$settings_file" "$game_dir/edited.ini" || fail "the second start changed the settings file"
+    press Escape
+    wait_for_log '^debug, where\? level=1, x=320, y=400$'
+    walk_forward_into_portal i
+    has_log_line 'debug, end level=1, x=320, y=160' || fail "the level ended elsewhere"
+    press F12
+    expect_clean_end
+    ;;
+lang)
+    cp -r "$run_dir/en" "$game_dir/"
+    # The desktop's language, which under Wine is the Linux one.
+    launch=(env LANG=en_GB.UTF-8 "$wine_run")
+    start_game
+    has_log_line 'language: en (from the desktop: LANG en_GB.UTF-8)' || fail "no English from LANG"
+    press F12
+    expect_clean_end
+    launch=("$wine_run")
+    # --lang en on a desktop that tells no language: the English screens
+    # are the golden frames of the English edition. The field of dots is
+    # random, so on the menu the buttons are compared, each filling its area.
+    rm -f "$game_log"
+    start_game --lang en
+    has_log_line 'language: en (as --lang asks)' || fail "--lang en is not taken"
+    for area in "100 40 250 60" "100 70 250 90" "100 100 200 120" "100 130 200 150" "100 180 300 200"; do
+        # shellcheck disable=SC2086
+        screen_like en_menu $area || fail "the English menu's button at $area differs from its golden frame"
+    done
+    xdotool mousemove 150 140 click 1 mousemove 600 300
+    screen_like en_menu_confirm 220 120 480 270 || fail "the English quit confirmation differs from its golden frame"
+    xdotool mousemove 415 170 click 1 mousemove 600 300
+    press F1
+    screen_like en_help 0 0 639 479 || fail "the English help page differs from its golden frame"
+    press Escape
+    xdotool mousemove 175 80 click 1 mousemove 600 300
+    screen_like en_level0_page 0 0 639 479 || fail "the English page of a new game differs from its golden frame"
+    press F12
+    expect_clean_end
+    ;;
+level_file)
+    # Level 1 with the player elsewhere, still facing the portal: its
+    # source, named at start, in place of level1.dat.
+    portal_ahead_level | sed '10s/^320$/300/; 11s/^400$/380/' >"$game_dir/trial.txt"
+    grep -q -x 300 "$game_dir/trial.txt" || fail "the trial level does not move the player"
+    # The game starts in play, where a move of the mouse turns the player:
+    # the pointer is left alone, and nothing may have turned the player.
+    launch_game --level trial.txt
+    wait_for_log '^debug, where\? level=1, x=300, y=380$'
+    walk_forward_into_portal Up
+    has_log_line 'debug, end level=1, x=300, y=160' || fail "the level ended elsewhere"
+    press F12
+    expect_clean_end
     ;;
 *)
     fail "unknown scenario $scenario"
