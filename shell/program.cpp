@@ -7,10 +7,10 @@
 #include <mutex>
 #include <new>
 
-#include "flow/program_state.h"
 #include "flow/game_flow.h"
 #include "flow/key_bindings.h"
-#include "flow/level_source.h"
+#include "flow/program_state.h"
+#include "flow/text_packing.h"
 #include "platform/data_path.h"
 #include "platform/platform.h"
 #include "render/language.h"
@@ -105,7 +105,7 @@ void choose_game_language(const GameOptions& options, const GameSettings& settin
     const LanguageChoice choice = choose_language(options.language, settings.language, name, where);
     game_language = choice.language;
     char line[NOTE_CAPACITY];
-    std::snprintf(line, sizeof line, "language: %s (%s)", texts_of(game_language).data_folder[0] != '\0' ? "en" : "ru",
+    std::snprintf(line, sizeof line, "language: %s (%s)", game_language == LANGUAGE_ENGLISH ? "en" : "ru",
                   choice.reason);
     add_note(start_notes, line);
 }
@@ -126,6 +126,17 @@ int32_t level_of_file_name(const char* path) {
     return digits > 0 && known_end && number <= LAST_LEVEL ? number : 1;
 }
 
+// What the game says of a source it cannot pack.
+const char* pack_fault_text(int32_t fault) {
+    switch (fault) {
+        case PACK_MALFORMED_UTF8: return "malformed UTF-8";
+        case PACK_NUL: return "a NUL character";
+        case PACK_LONE_CR: return "a carriage return without a line feed";
+        case PACK_NO_CODE_PAGE_FORM: return "a character that Windows-1251 lacks";
+        default: return "no room to pack it";
+    }
+}
+
 // The level file named with --level, packed in memory when it is a source.
 // False with the player told why.
 bool take_level_file(const char* path) {
@@ -136,22 +147,22 @@ bool take_level_file(const char* path) {
         tell(true, "arena: --level: %s: %s\n", path, fault);
         return false;
     }
-    if (looks_like_level_source(bytes, size)) {
-        uint8_t* packed = new (std::nothrow) uint8_t[2 * static_cast<size_t>(size) + 1];
+    if (looks_like_text_source(bytes, size, path)) {
+        // Lines too long for the reader are left to the loader, which says
+        // where in the log, as for any level.
+        uint8_t* packed = new (std::nothrow) uint8_t[packed_capacity(size) + 1];
         size_t packed_size = 0;
-        int32_t bad_line = 0;
-        char why[128];
-        const bool good = packed != nullptr &&
-                          pack_level_source(bytes, size, packed, 2 * static_cast<size_t>(size), &packed_size,
-                                            &bad_line, why, sizeof why);
+        PackProblem problem;
+        const bool good = packed != nullptr && pack_game_text(bytes, size, packed, packed_capacity(size),
+                                                              &packed_size, false, problem);
         delete[] bytes;
+        if (packed == nullptr) {
+            tell(true, "arena: --level: %s: no memory to pack it\n", path);
+            return false;
+        }
         if (!good) {
-            char place[32];
-            std::snprintf(place, sizeof place, "line %d: ", bad_line);
-            char text[DATA_PATH_CAPACITY + 256];
-            std::snprintf(text, sizeof text, "arena: --level: %s: %s%s\n", path, packed != nullptr ? place : "",
-                          packed != nullptr ? why : "no memory to pack it");
-            PlatformTellUser(text, true);
+            tell(true, "arena: --level: %s: line %lu: %s\n", path, static_cast<unsigned long>(problem.line),
+                 pack_fault_text(problem.fault));
             delete[] packed;
             return false;
         }

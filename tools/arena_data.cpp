@@ -8,12 +8,6 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-
-#include <filesystem>
-#include <random>
-#else
-#include <sys/mman.h>
-#include <unistd.h>
 #endif
 
 #include <cstdint>
@@ -24,6 +18,7 @@
 #include <vector>
 
 #include "arena_version.h"
+#include "flow/text_packing.h"
 #include "tools/font_source.h"
 #include "tools/level_check.h"
 #include "tools/text_codec.h"
@@ -280,80 +275,6 @@ int run_font(const std::vector<std::string>& args) {
 
 enum class LevelForm { Guess, Packed, Source };
 
-bool looks_packed(const std::string& bytes, const std::string& name) {
-    const bool has_lf = bytes.find('\n') != std::string::npos;
-    const bool has_scrambled_lf = bytes.find(static_cast<char>('\n' ^ 0x0F)) != std::string::npos;
-    if (has_lf != has_scrambled_lf) return has_scrambled_lf;
-    return name.size() >= 4 && name.compare(name.size() - 4, 4, ".dat") == 0;
-}
-
-#ifdef _WIN32
-// A temporary file holding bytes, removed again at the end.
-class MemoryFile {
-public:
-    explicit MemoryFile(const std::string& bytes) {
-        std::error_code error;
-        const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-        if (error) return;
-        std::random_device seed;
-        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-            const std::string candidate = (base / ("arena-data-" + std::to_string(seed()) + ".tmp")).string();
-            // "x": only a file that does not exist yet is taken.
-            FILE* out = std::fopen(candidate.c_str(), "wbx");
-            if (out == nullptr) continue;
-            const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-            if (std::fclose(out) == 0 && written) {
-                path_ = candidate;
-            } else {
-                std::remove(candidate.c_str());
-            }
-        }
-    }
-    ~MemoryFile() {
-        if (!path_.empty()) std::remove(path_.c_str());
-    }
-    MemoryFile(const MemoryFile&) = delete;
-    MemoryFile& operator=(const MemoryFile&) = delete;
-    bool ok() const { return !path_.empty(); }
-    const char* path() const { return path_.c_str(); }
-
-private:
-    std::string path_;
-};
-#else
-// An unnamed file in memory holding bytes; its path under /proc opens it
-// like any file.
-class MemoryFile {
-public:
-    explicit MemoryFile(const std::string& bytes) {
-        fd_ = memfd_create("arena-data-level", MFD_CLOEXEC);
-        if (fd_ < 0) return;
-        size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
-            if (n <= 0) {
-                close(fd_);
-                fd_ = -1;
-                return;
-            }
-            done += static_cast<size_t>(n);
-        }
-        path_ = "/proc/self/fd/" + std::to_string(fd_);
-    }
-    ~MemoryFile() {
-        if (fd_ >= 0) close(fd_);
-    }
-    MemoryFile(const MemoryFile&) = delete;
-    MemoryFile& operator=(const MemoryFile&) = delete;
-    bool ok() const { return fd_ >= 0; }
-    const char* path() const { return path_.c_str(); }
-
-private:
-    int fd_ = -1;
-    std::string path_;
-};
-#endif
-
 std::string counted(int64_t n, const char* thing) {
     return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
 }
@@ -366,7 +287,10 @@ bool check_one_level(const std::string& file, LevelForm form, bool strict) {
         std::fprintf(stderr, "%s: error: cannot read the file\n", file.c_str());
         return false;
     }
-    const bool packed = form == LevelForm::Packed || (form == LevelForm::Guess && looks_packed(bytes, file));
+    const bool packed =
+        form == LevelForm::Packed ||
+        (form == LevelForm::Guess &&
+         !looks_like_text_source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), file.c_str()));
     LevelCheck check;
     if (packed) {
         check = check_level_file(file.c_str());
@@ -377,12 +301,7 @@ bool check_one_level(const std::string& file, LevelForm form, bool strict) {
             print_finding(file, error, "error");
             return false;
         }
-        const MemoryFile memory(packed_bytes);
-        if (!memory.ok()) {
-            std::fprintf(stderr, "%s: error: cannot hold the packed level in memory\n", file.c_str());
-            return false;
-        }
-        check = check_level_file(memory.path());
+        check = check_level_image(packed_bytes);
     }
     const LevelReport& report = *check.report;
     if (check.result != 0) {

@@ -115,3 +115,13 @@ LevelCheck check_level_file(const char* path) {
     if (check.result == 0) check.warnings = level_warnings(t, *check.report);
     return check;
 }
+
+LevelCheck check_level_image(const std::string& packed) {
+    LevelCheck check;
+    LevelTables& t = *check.tables;
+    check.result = load_level_image(reinterpret_cast<const uint8_t*>(packed.data()),
+                                    static_cast<uint32_t>(packed.size()), t.actors, t.player_index, t.last_actor,
+                                    t.last_wall, t.walls, t.portal, t.level_text, check.report.get());
+    if (check.result == 0) check.warnings = level_warnings(t, *check.report);
+    return check;
+}

@@ -43,6 +43,9 @@ struct LevelCheck {
 // warnings of level_warnings.
 LevelCheck check_level_file(const char* path);
 
+// The same for the bytes of a packed level in memory.
+LevelCheck check_level_image(const std::string& packed);
+
 // What the game will do that the author may not intend: an actor that the
 // first tick removes, outside the arena, overlapping a wall or another
 // actor; a portal the player can never stand in; text lines the level page

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "flow/line_reader.h"
+#include "flow/text_packing.h"
 #include "render/cp1251.h"
 
 namespace {
@@ -45,55 +46,29 @@ void append_utf8(std::string& out, uint32_t code) {
 }
 
 bool pack_text(std::string_view utf8, std::string& packed, TextFinding& error) {
-    packed.clear();
-    size_t pos = 0;
-    if (utf8.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
-    size_t line = 1;
-    size_t column = 1;  // of the character about to be read
-    const auto put = [&](uint8_t byte) { packed += static_cast<char>(byte ^ SCRAMBLE_KEY); };
-    const auto line_too_long = [&](size_t limit) {
-        error = finding(line, limit + 1,
-                        "the line has " + std::to_string(column - 1) +
-                            " characters; the game reads at most " + std::to_string(limit));
-        return false;
-    };
-    while (pos < utf8.size()) {
-        const int32_t code = utf8_next(utf8.data(), utf8.size(), &pos);
-        if (code < 0) {
-            error = finding(line, column, "malformed UTF-8");
-            return false;
-        }
-        if (code == '\r' || code == '\n') {
-            if (code == '\r') {
-                if (pos >= utf8.size() || utf8[pos] != '\n') {
-                    error = finding(line, column, "a carriage return without a line feed after it");
-                    return false;
-                }
-                ++pos;
-            }
-            if (column - 1 > READER_MAX_LINE) return line_too_long(READER_MAX_LINE);
-            put('\r');
-            put('\n');
-            ++line;
-            column = 1;
-            continue;
-        }
-        if (code == 0) {
-            error = finding(line, column, "a NUL character, where the game stops reading");
-            return false;
-        }
-        const int byte = cp1251_from_unicode(static_cast<uint32_t>(code));
-        if (byte < 0) {
-            error = finding(line, column,
-                            "the character " + describe_code_point(static_cast<uint32_t>(code)) +
-                                " has no Windows-1251 form");
-            return false;
-        }
-        put(static_cast<uint8_t>(byte));
-        ++column;
+    packed.assign(packed_capacity(utf8.size()), '\0');
+    size_t packed_size = 0;
+    PackProblem problem;
+    const bool whole = pack_game_text(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size(),
+                                      reinterpret_cast<uint8_t*>(packed.data()), packed.size(), &packed_size, true,
+                                      problem);
+    packed.resize(packed_size);
+    if (whole) return true;
+    std::string message;
+    switch (problem.fault) {
+        case PACK_MALFORMED_UTF8: message = "malformed UTF-8"; break;
+        case PACK_NUL: message = "a NUL character, where the game stops reading"; break;
+        case PACK_LONE_CR: message = "a carriage return without a line feed after it"; break;
+        case PACK_NO_CODE_PAGE_FORM:
+            message = "the character " + describe_code_point(problem.code_point) + " has no Windows-1251 form";
+            break;
+        default:
+            message = "the line has " + std::to_string(problem.line_length) + " characters; the game reads at most " +
+                      std::to_string(problem.line_limit);
+            break;
     }
-    if (column - 1 > READER_MAX_LAST_LINE) return line_too_long(READER_MAX_LAST_LINE);
-    return true;
+    error = finding(problem.line, problem.column, std::move(message));
+    return false;
 }
 
 bool unpack_text(std::string_view packed, std::string& utf8, TextFinding& error,

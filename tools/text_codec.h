@@ -34,8 +34,3 @@ void append_utf8(std::string& out, uint32_t code);
 // Windows-1251 bytes as UTF-8, for showing a game text; a byte without a
 // character becomes U+FFFD.
 std::string utf8_from_cp1251(std::string_view bytes);
-
-// The longest line the game's reader takes: ended by CR LF, and as the last
-// line of a file, ended by the end of the data.
-constexpr size_t READER_MAX_LINE = 248;
-constexpr size_t READER_MAX_LAST_LINE = 249;
