@@ -99,9 +99,18 @@ bool unpack_text(std::string_view packed, std::string& utf8, TextFinding& error,
         } else if (byte == 0) {
             warnings.push_back(finding(line, column, "a NUL byte: the game stops reading here"));
         }
+        if (byte < 0x20 && byte != '\t' && byte != '\r' && byte != 0) {
+            char message[96];
+            std::snprintf(message, sizeof message,
+                          "not a scrambled game file: a byte unscrambles to the control character 0x%02X",
+                          static_cast<unsigned>(byte));
+            error = finding(line, column, message);
+            return false;
+        }
         const uint32_t code = cp1251_to_unicode(byte);
         if (code == 0 && byte != 0) {
-            error = finding(line, column, "the byte 0x98, which has no character in Windows-1251");
+            error = finding(line, column,
+                            "not a scrambled game file: the byte 0x98, which has no character in Windows-1251");
             return false;
         }
         append_utf8(utf8, code);
