@@ -22,6 +22,10 @@
 #            --level FILE starts in that level; --lang en and --window
 #   keys     a settings file binds I to forward: holding I walks the
 #            player through the portal
+#   broken_level
+#            a level 1 with a misspelt keyword (packed with --force): Escape
+#            gives the black load-failure page, and the log names the file,
+#            the line and what was expected in the data tool's words
 #   no_display
 #            without any X display: exit code 1 and a message on the error
 #            output
@@ -216,6 +220,27 @@ keys)
     [ "$(cat "$XDG_CONFIG_HOME/arena/settings.ini")" = "key_forward = I
 mouse_sensitivity = 2
 bad line" ] || fail "the settings file was changed"
+    ;;
+broken_level)
+    portal_ahead_level | sed 's/^walls$/wals/' >"$game_dir/level1.txt"
+    "$arena_data" pack "$game_dir/level1.txt" "$game_dir/level1.dat" 2>/dev/null &&
+        fail "the data tool packed a level the game cannot load"
+    "$arena_data" pack --force "$game_dir/level1.txt" "$game_dir/level1.dat" 2>/dev/null ||
+        fail "the data tool did not pack the level when forced"
+    expected=$(cd "$game_dir" && "$arena_data" check-level level1.dat 2>&1 >/dev/null) &&
+        fail "check-level found no error"
+    start_game
+    xdotool key --window "$window" Escape
+    wait_for_line "$game_log" '^cannot load the level: '
+    [ "$(grep '^cannot load the level: ' "$game_log")" = "cannot load the level: $game_dir/$expected" ] ||
+        fail "the log line does not say what check-level says: $(grep '^cannot load' "$game_log")"
+    screenshot "$game_dir/failed.ppm"
+    for point in "320 240" "5 5" "634 474"; do
+        # shellcheck disable=SC2086
+        [ "$("$ppm565" pixel "$game_dir/failed.ppm" $point)" = 0x0000 ] || fail "the load-failure page is not black at $point"
+    done
+    xdotool key --window "$window" F12
+    expect_clean_end
     ;;
 confirm)
     start_game
