@@ -45,6 +45,7 @@ const char* const MAIN_HELP =
 
 const char* const REPLAY_HELP =
     "Usage: arena-lab replay FILE [--gif OUT.gif] [--frames DIR] [--every N]\n"
+    "                        [--data DIR]\n"
     "\n"
     "Runs a replay file (from arena-lab battle --record or arena --record)\n"
     "again through the game's tick, with the recorded inputs and plug-in\n"
