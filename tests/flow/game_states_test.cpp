@@ -61,8 +61,12 @@ TEST_F(GameStates, EscapeAtStartLoadsLevelOne) {
     EXPECT_EQ(log_lines().back(), "debug, where? level=1, x=123, y=240");
 }
 
-// A file of the folder the game runs in, as the log names it.
-std::string in_game_folder(const std::string& name) { return std::filesystem::current_path().string() + "/" + name; }
+// A file of the folder the game runs in, as the log names it; what follows
+// the file's name (":4: error: ...") is kept as it is.
+std::string in_game_folder(const std::string& text) {
+    const size_t name_end = text.find(':');
+    return (std::filesystem::current_path() / text.substr(0, name_end)).string() + text.substr(name_end);
+}
 
 TEST_F(GameStates, AMissingOrBrokenLevelGivesTheLoadFailurePage) {
     const struct {
