@@ -22,20 +22,8 @@ gamesdir=$4
 datadir=$5
 bad_plugin=$6
 
-work=$(mktemp -d /tmp/arena-install-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-root=$work/root
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-if ! cmake --install "$build" --prefix "$root" >"$work/install.log" 2>&1; then
-    cat "$work/install.log" >&2
-    echo "FAIL: cmake --install" >&2
-    exit 1
-fi
+source "$(dirname "$0")/install_lib.sh"
+install_build "$build"
 
 # The tree, file by file with its mode.
 (cd "$root" && find . \( -type f -o -type l \) -printf '%m %P\n' | sort) >"$work/got.txt"

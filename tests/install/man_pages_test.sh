@@ -22,20 +22,8 @@ pkgdatadir=$4
 for tool in man groff; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/test.sh installs it)" >&2; exit 1; }
 done
-work=$(mktemp -d /tmp/arena-man-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-root=$work/prefix
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-if ! cmake --install "$build" --prefix "$root" >"$work/install.log" 2>&1; then
-    cat "$work/install.log" >&2
-    echo "FAIL: cmake --install" >&2
-    exit 1
-fi
+source "$(dirname "$0")/install_lib.sh"
+install_build "$build"
 configured=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 
 # man-db throws the formatter's warnings away unless told to keep them.
