@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
+#include "flow/data_files.h"
 #include "flow/level_loader.h"
+#include "platform/data_path.h"
+#include "render/cp1251.h"
 #include "sim/geometry.h"
 #include "sim/log_writer.h"
 
@@ -45,18 +48,53 @@ void level_start_reset() {
 
 namespace {
 
-// The named level in place of its file; a level that does not load says
-// where and why in the log, for its author.
+// Where the last load stopped and why. Static: the game allocates nothing
+// while it plays.
+LevelReport load_report;
+char load_failure_line[1200];
+
+// A level that does not load shows a black screen; the log says which file
+// and why, in the data tool's words, for the level's author.
+void log_load_failure(const char* file) {
+    size_t n = static_cast<size_t>(std::snprintf(load_failure_line, sizeof load_failure_line,
+                                                 "cannot load the level: %.300s", file));
+    if (load_report.line_number > 0) {
+        n += static_cast<size_t>(std::snprintf(load_failure_line + n, sizeof load_failure_line - n, ":%d",
+                                               load_report.line_number));
+    }
+    n += static_cast<size_t>(std::snprintf(load_failure_line + n, sizeof load_failure_line - n, ": error: "));
+    // The message quotes the file's own line: Windows-1251, told in UTF-8.
+    for (const char* c = load_report.message; *c != '\0'; ++c) {
+        char bytes[4];
+        const uint32_t code = cp1251_to_unicode(static_cast<uint8_t>(*c));
+        const size_t length = utf8_encode(code == 0 ? 0xFFFD : code, bytes);
+        if (n + length >= sizeof load_failure_line) break;
+        for (size_t i = 0; i < length; ++i) load_failure_line[n++] = bytes[i];
+    }
+    load_failure_line[n] = '\0';
+    if (game_log != nullptr) game_log->Write(load_failure_line);
+}
+
+int32_t load_level_of_file(const char* name) {
+    char path[DATA_PATH_CAPACITY];
+    if (!language_data_path(name, path, sizeof path)) {
+        load_report = LevelReport{};
+        std::snprintf(load_report.message, sizeof load_report.message, "the path is too long");
+        log_load_failure(name);
+        return 1;
+    }
+    const int32_t result = load_level_file(path, world.actors, world.player_index, world.last_actor,
+                                           world.last_wall, world.walls, world.portal, world.level_text, &load_report);
+    if (result != 0) log_load_failure(path);
+    return result;
+}
+
+// The level named at start in place of its file.
 int32_t load_overriding_level() {
-    static LevelReport report;
     const int32_t result = load_level_image(level_override.bytes, level_override.size, world.actors,
                                             world.player_index, world.last_actor, world.last_wall, world.walls,
-                                            world.portal, world.level_text, &report);
-    if (result != 0 && game_log != nullptr) {
-        std::snprintf(world.line_buffer, sizeof world.line_buffer, "cannot load the level %.100s: line %d: %.60s",
-                      level_override.name, report.line_number, report.message);
-        game_log->Write(world.line_buffer);
-    }
+                                            world.portal, world.level_text, &load_report);
+    if (result != 0) log_load_failure(level_override.name);
     return result;
 }
 
@@ -69,9 +107,9 @@ bool start_level() {
     if (level_override.bytes != nullptr && world.level == level_override.number) {
         result = load_overriding_level();
     } else {
-        std::snprintf(world.line_buffer, sizeof world.line_buffer, "level%i.dat", world.level);
-        result = load_level(world.line_buffer, world.actors, world.player_index, world.last_actor, world.last_wall,
-                            world.walls, world.portal, world.level_text);
+        char name[32];
+        std::snprintf(name, sizeof name, "level%i.dat", world.level);
+        result = load_level_of_file(name);
     }
     if (result != 0) {
         world.level = 0;

@@ -119,6 +119,24 @@ void describe(const What& what, char* out, size_t size) {
     }
 }
 
+void note_number_fault(Reading& r, const What& what, int32_t value) {
+    const int32_t fault = number_line_fault(r.reader.line);
+    if (fault == NUMBER_PLAIN) return;
+    LevelReport& report = *r.report;
+    if (report.number_remark_count < LEVEL_REPORT_REMARKS) {
+        NumberRemark& remark = report.number_remarks[report.number_remark_count];
+        remark.line = r.reader.line_number;
+        remark.fault = fault;
+        remark.read_as = value;
+        describe(what, remark.what, sizeof remark.what);
+        const size_t length = std::strlen(r.reader.line);
+        const size_t room = sizeof remark.found - 4;
+        std::snprintf(remark.found, sizeof remark.found, "%.*s%s", static_cast<int>(room), r.reader.line,
+                      length > room ? "..." : "");
+    }
+    ++report.number_remark_count;
+}
+
 bool read_number(Reading& r, const What& what, int32_t& value, int32_t& line) {
     if (next_line(r.reader) != 0) {
         if (r.report != nullptr) {
@@ -132,6 +150,7 @@ bool read_number(Reading& r, const What& what, int32_t& value, int32_t& line) {
     }
     value = parse_number(r.reader.line);
     line = r.reader.line_number;
+    if (r.report != nullptr) note_number_fault(r, what, value);
     return true;
 }
 
@@ -312,6 +331,27 @@ int32_t parse_number(const char* line) {
     if (value > INT32_MAX) return INT32_MAX;
     if (value < INT32_MIN) return INT32_MIN;
     return static_cast<int32_t>(value);
+}
+
+int32_t number_line_fault(const char* line) {
+    const char* p = line;
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p == '+' || *p == '-') ++p;
+    if (*p < '0' || *p > '9') return NUMBER_MISSING;
+    while (*p >= '0' && *p <= '9') ++p;
+    const char* after = p;
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p != '\0') return NUMBER_TRAILING;
+    // Within 32 bits: parse_number saturates, so compare the digits instead.
+    const char* digits = line;
+    while (*digits == ' ' || *digits == '\t') ++digits;
+    const bool negative = *digits == '-';
+    if (*digits == '+' || *digits == '-') ++digits;
+    while (*digits == '0' && digits + 1 < after) ++digits;
+    const size_t count = static_cast<size_t>(after - digits);
+    const char* limit = negative ? "2147483648" : "2147483647";
+    if (count > 10 || (count == 10 && std::strncmp(digits, limit, 10) > 0)) return NUMBER_OUT_OF_RANGE;
+    return NUMBER_PLAIN;
 }
 
 int32_t load_level_file(const char* path, Actor (&actors)[ACTOR_TABLE_SIZE],

@@ -40,6 +40,25 @@ int32_t classify_keyword(const char* line);
 // beyond 32 bits saturate.
 int32_t parse_number(const char* line);
 
+// How a number line departs from a plain number. The game reads such a
+// line anyway, as parse_number does; its author most likely mistyped it.
+constexpr int32_t NUMBER_PLAIN = 0;         // blanks, a sign, digits, blanks
+constexpr int32_t NUMBER_TRAILING = 1;      // something else after the digits
+constexpr int32_t NUMBER_OUT_OF_RANGE = 2;  // beyond 32 bits
+constexpr int32_t NUMBER_MISSING = 3;       // no digits where the number starts
+int32_t number_line_fault(const char* line);
+
+// A number line that is not a plain number, as the report keeps it (zeroed
+// with the report).
+struct NumberRemark {
+    int32_t line;
+    int32_t fault;    // NUMBER_...
+    int32_t read_as;  // what the game reads there
+    char what[48];    // "x of actor 3"
+    char found[64];   // the line, cut if long; Windows-1251
+};
+constexpr int32_t LEVEL_REPORT_REMARKS = 32;
+
 // What load_level_file tells about a file when asked: where it stopped and
 // why, and on which line each part of the level stands.
 struct LevelReport {
@@ -53,6 +72,10 @@ struct LevelReport {
     int32_t portal_line = 0;
     int32_t text_line_count = 0;
     int32_t text_lines[LEVEL_TEXT_LIMIT + 1] = {};  // file line of each text line
+    // Number lines read before the end or the first problem that are not
+    // plain numbers: the count of all, the first ones kept.
+    int32_t number_remark_count = 0;
+    NumberRemark number_remarks[LEVEL_REPORT_REMARKS] = {};
 };
 
 // Reads the level file file_name from the current directory into the tables.

@@ -41,6 +41,30 @@ constexpr uint32_t cp1251_to_unicode(uint8_t byte) {
     return byte < 0x80 ? byte : CP1251_UPPER_HALF[byte - 0x80];
 }
 
+// Writes the UTF-8 form of a code point into out; returns its length (1..4).
+constexpr size_t utf8_encode(uint32_t code, char (&out)[4]) {
+    if (code < 0x80) {
+        out[0] = static_cast<char>(code);
+        return 1;
+    }
+    if (code < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (code >> 6));
+        out[1] = static_cast<char>(0x80 | (code & 0x3F));
+        return 2;
+    }
+    if (code < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (code >> 12));
+        out[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (code & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (code >> 18));
+    out[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (code & 0x3F));
+    return 4;
+}
+
 // Decodes one UTF-8 sequence at text[*pos] (advancing *pos); returns the code
 // point, or -1 for a malformed sequence.
 constexpr int32_t utf8_next(const char* text, size_t length, size_t* pos) {

@@ -3,9 +3,10 @@
 
 # Building the game and its tools.
 BUILD_PACKAGES=(cmake ninja-build g++ libsdl2-dev zlib1g-dev libgif-dev libseccomp-dev)
-# Building and running the tests and benchmarks.
+# Building and running the tests and benchmarks (man-db and groff-base
+# render the manual pages in their test).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
-    desktop-file-utils appstream)
+    desktop-file-utils appstream man-db groff-base)
 # Building the Debian package and checking it (scripts/deb.sh).
 PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream)
 # Building and running the fuzz targets (clang with libFuzzer).

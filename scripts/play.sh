@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the game and starts it from its run folder (arena, librovbot.so and
-# the data files), where it also writes its Log.txt.
+# Builds the run folder (the game, librovbot.so and the data files beside it,
+# the bot lab arena-lab; the data tool arena-data in build/release/tools) and
+# starts the game there, where it also writes its Log.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh

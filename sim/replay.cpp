@@ -109,40 +109,53 @@ bool fail(ReplayOutcome& o, const char* what, size_t at) {
     return false;
 }
 
+// What reading one record found: the record, a file that ends inside it,
+// or values no recording writes.
+enum class Read { Whole, Short, Bad };
+
+Read bad(ReplayOutcome& o, const char* what, size_t at) {
+    fail(o, what, at);
+    return Read::Bad;
+}
+Read short_of(ReplayOutcome& o, const char* what, size_t at) {
+    fail(o, what, at);
+    return Read::Short;
+}
+
 // One keyframe's tables, checked and, when apply is set, put into the world.
-bool read_keyframe(Reader& r, ReplayOutcome& o, bool apply) {
+Read read_keyframe(Reader& r, ReplayOutcome& o, bool apply) {
     int32_t head[5];
-    if (!r.take(head, sizeof head)) return fail(o, "the file ends inside a keyframe", r.at);
+    if (!r.take(head, sizeof head)) return short_of(o, "the file ends inside a keyframe", r.at);
     const int32_t level = head[0], player_index = head[1], last_actor = head[2], last_wall = head[3];
     if (!within(level, 0, 1000) || !within(last_actor, 0, ACTOR_TABLE_SIZE - 1) ||
         !within(player_index, 0, last_actor) || !within(last_wall, -1, WALL_TABLE_SIZE - 1) ||
         !within(head[4], 0, 1)) {
-        return fail(o, "a keyframe's counts are out of range", r.at);
+        return bad(o, "a keyframe's counts are out of range", r.at);
     }
     Rect portal;
-    if (!r.take(&portal, sizeof portal)) return fail(o, "the file ends inside a keyframe", r.at);
+    if (!r.take(&portal, sizeof portal)) return short_of(o, "the file ends inside a keyframe", r.at);
     Actor actors[ACTOR_TABLE_SIZE] = {};
     for (int32_t i = 0; i <= last_actor; ++i) {
-        if (!r.take(&actors[i], ACTOR_STATE_BYTES)) return fail(o, "the file ends inside a keyframe", r.at);
+        if (!r.take(&actors[i], ACTOR_STATE_BYTES)) return short_of(o, "the file ends inside a keyframe", r.at);
         const Actor& a = actors[i];
         if (!within(a.x, -VALUE_LIMIT, VALUE_LIMIT) || !within(a.y, -VALUE_LIMIT, VALUE_LIMIT) ||
             !within(a.heading, -VALUE_LIMIT, VALUE_LIMIT) || a.size > VALUE_LIMIT || a.speed > VALUE_LIMIT ||
             !within(a.range, 0, VALUE_LIMIT) || !within(a.fire_cooldown, -VALUE_LIMIT, VALUE_LIMIT)) {
-            return fail(o, "an actor in a keyframe is out of range", r.at);
+            return bad(o, "an actor in a keyframe is out of range", r.at);
         }
     }
     Rect walls[WALL_TABLE_SIZE] = {};
     for (int32_t i = 0; i <= last_wall; ++i) {
-        if (!r.take(&walls[i], sizeof(Rect))) return fail(o, "the file ends inside a keyframe", r.at);
+        if (!r.take(&walls[i], sizeof(Rect))) return short_of(o, "the file ends inside a keyframe", r.at);
         const Rect& w = walls[i];
         if (!within(w.left, -VALUE_LIMIT, VALUE_LIMIT) || !within(w.right, -VALUE_LIMIT, VALUE_LIMIT) ||
             !within(w.top, -VALUE_LIMIT, VALUE_LIMIT) || !within(w.bottom, -VALUE_LIMIT, VALUE_LIMIT)) {
-            return fail(o, "a wall in a keyframe is out of range", r.at);
+            return bad(o, "a wall in a keyframe is out of range", r.at);
         }
     }
     int32_t spare[4];
-    if (!r.take(spare, sizeof spare)) return fail(o, "the file ends inside a keyframe", r.at);
-    if (!apply) return true;
+    if (!r.take(spare, sizeof spare)) return short_of(o, "the file ends inside a keyframe", r.at);
+    if (!apply) return Read::Whole;
     world.level = level;
     world.player_index = player_index;
     world.last_actor = last_actor;
@@ -153,7 +166,7 @@ bool read_keyframe(Reader& r, ReplayOutcome& o, bool apply) {
     for (int32_t i = 0; i <= last_wall; ++i) world.walls[i] = walls[i];
     world.GameState = PLAYING;
     world.resume_state = PLAYING;
-    return true;
+    return Read::Whole;
 }
 
 struct TickInputs {
@@ -163,20 +176,125 @@ struct TickInputs {
     uint16_t commands;
 };
 
-bool read_tick(Reader& r, ReplayOutcome& o, TickInputs& t, size_t& commands_at) {
+Read read_tick(Reader& r, ReplayOutcome& o, TickInputs& t, size_t& commands_at) {
     uint8_t keys_fire[2];
     if (!r.take(keys_fire, 2) || !r.take(&t.heading, 4) || !r.take(&t.commands, 2)) {
-        return fail(o, "the file ends inside a tick", r.at);
+        return short_of(o, "the file ends inside a tick", r.at);
     }
     t.move_keys = keys_fire[0];
     t.fire = keys_fire[1];
     if (t.move_keys > MOVE_ALL || t.fire > 1 || !within(t.heading, -VALUE_LIMIT, VALUE_LIMIT) ||
         t.commands > ACTOR_TABLE_SIZE) {
-        return fail(o, "a tick's inputs are out of range", r.at);
+        return bad(o, "a tick's inputs are out of range", r.at);
     }
     commands_at = r.at;
-    if (r.size - r.at < size_t{t.commands} * 4) return fail(o, "the file ends inside a tick", r.at);
+    if (r.size - r.at < size_t{t.commands} * 4) return short_of(o, "the file ends inside a tick", r.at);
     r.at += size_t{t.commands} * 4;
+    return Read::Whole;
+}
+
+Read read_checksum(Reader& r, ReplayOutcome& o, uint64_t& sum) {
+    return r.take(&sum, 8) ? Read::Whole : short_of(o, "the file ends inside a checksum", r.at);
+}
+
+// Where a file's records lie: from the header to the closing record, or,
+// in a cut file, to the end of its last complete record.
+struct Records {
+    size_t end = 0;
+    bool cut = false;
+};
+
+bool closing_record_matches(const uint8_t* bytes, size_t size) {
+    if (size < HEADER_SIZE + END_RESERVE || bytes[size - END_RESERVE] != END) return false;
+    uint64_t hash = 0;
+    std::memcpy(&hash, bytes + size - 8, 8);
+    return fnv(FNV_START, bytes, size - 8) == hash;
+}
+
+// A record that cannot be right, in a file whose closing hash does not
+// vouch for it: the file was changed after it was written.
+bool damaged(ReplayOutcome& o) {
+    char reason[sizeof o.message];
+    std::memcpy(reason, o.message, sizeof reason);
+    std::snprintf(o.message, sizeof o.message, "the file is damaged: %.130s", reason);
+    return false;
+}
+
+// Checks the header and walks every record. A whole file's records must
+// fill the space up to its closing record; any other file is read as cut
+// short: its records are taken up to the first one it ends inside (a
+// recording goes to its file record by record, so a crash cuts it
+// anywhere), but a record that cannot be right is damage, not a cut.
+bool check_file(const uint8_t* bytes, size_t size, ReplayOutcome& o, Records& records) {
+    o = ReplayOutcome{};
+    if (size < HEADER_SIZE || std::memcmp(bytes, MAGIC, sizeof MAGIC) != 0) {
+        return fail(o, "not a replay file", 0);
+    }
+    uint32_t version = 0;
+    uint32_t layout = 0;
+    uint32_t every = 0;
+    std::memcpy(&version, bytes + 8, 4);
+    std::memcpy(&layout, bytes + 12, 4);
+    std::memcpy(&every, bytes + 16, 4);
+    if (version != REPLAY_FORMAT_VERSION || layout != layout_id()) {
+        std::snprintf(o.message, sizeof o.message,
+                      "made by another build of the game (replay format %u, this build reads %u with its own "
+                      "tables)",
+                      version, REPLAY_FORMAT_VERSION);
+        return false;
+    }
+    if (every == 0) return fail(o, "the checksum interval is 0", 16);
+    const bool whole = closing_record_matches(bytes, size);
+    Reader r{bytes, whole ? size - END_RESERVE : size, HEADER_SIZE};
+    bool keyframe_seen = false;
+    int64_t ticks = 0;
+    while (r.at < r.size) {
+        const size_t record_start = r.at;
+        uint8_t type = 0;
+        r.take(&type, 1);
+        Read read = Read::Whole;
+        if (type == KEYFRAME) {
+            read = read_keyframe(r, o, false);
+            keyframe_seen = true;
+        } else if (type == TICK && !keyframe_seen) {
+            read = bad(o, "a tick comes before any keyframe", r.at);
+        } else if (type == TICK) {
+            TickInputs t{};
+            size_t at = 0;
+            read = read_tick(r, o, t, at);
+        } else if (type == CHECKSUM) {
+            uint64_t sum = 0;
+            read = read_checksum(r, o, sum);
+        } else if (type == END && !whole) {
+            // The closing record, cut (the ticks are all there), or whole
+            // with a hash that does not match the bytes before it.
+            const size_t rest = r.size - r.at;
+            read = rest < END_RESERVE - 1   ? short_of(o, "the file ends inside its closing record", r.at)
+                   : rest == END_RESERVE - 1 ? bad(o, "its closing hash does not match", size)
+                                             : bad(o, "a closing record before the end of the file", r.at - 1);
+        } else {
+            read = bad(o, "an unknown record", r.at - 1);
+        }
+        if (read == Read::Bad) return whole ? false : damaged(o);
+        if (read == Read::Short) {
+            if (whole) return false;
+            // Cut here: the complete records before this one are the file.
+            o.message[0] = '\0';
+            r.size = record_start;
+            break;
+        }
+        if (type == TICK) ++ticks;
+    }
+    if (whole) {
+        int64_t recorded = 0;
+        std::memcpy(&recorded, bytes + size - 16, 8);
+        if (recorded != ticks) return fail(o, "the tick count does not match the ticks", size - 16);
+    }
+    records.end = r.size;
+    records.cut = !whole;
+    o.ticks = ticks;
+    o.cut = !whole;
+    o.verdict = ReplayVerdict::Matches;
     return true;
 }
 
@@ -254,12 +372,15 @@ void replay_tick_ends(ReplayWriter& w) {
     }
 }
 
+size_t replay_settled_size(const ReplayWriter& w) {
+    // An open tick's record starts before its type, inputs and heading.
+    return w.open_tick != 0 ? w.open_tick - 1 - 2 - 4 : w.size;
+}
+
 size_t replay_finish(ReplayWriter& w) {
     // A tick cut short by a full buffer is dropped with everything after it.
-    if (w.open_tick != 0) {
-        w.size = w.open_tick - 1 - 2 - 4;
-        w.open_tick = 0;
-    }
+    w.size = replay_settled_size(w);
+    w.open_tick = 0;
     const bool was_full = w.full;
     w.full = false;
     put_u8(w, END);
@@ -278,58 +399,8 @@ void replay_seal(uint8_t* bytes, size_t size) {
 }
 
 bool replay_check(const uint8_t* bytes, size_t size, ReplayOutcome& o) {
-    o = ReplayOutcome{};
-    if (size < HEADER_SIZE || std::memcmp(bytes, MAGIC, sizeof MAGIC) != 0) {
-        return fail(o, "not a replay file", 0);
-    }
-    uint32_t version = 0;
-    uint32_t layout = 0;
-    uint32_t every = 0;
-    std::memcpy(&version, bytes + 8, 4);
-    std::memcpy(&layout, bytes + 12, 4);
-    std::memcpy(&every, bytes + 16, 4);
-    if (version != REPLAY_FORMAT_VERSION || layout != layout_id()) {
-        std::snprintf(o.message, sizeof o.message,
-                      "made by another build of the game (replay format %u, this build reads %u with its own "
-                      "tables)",
-                      version, REPLAY_FORMAT_VERSION);
-        return false;
-    }
-    if (every == 0) return fail(o, "the checksum interval is 0", 16);
-    if (size < HEADER_SIZE + 17) return fail(o, "the file is cut short: it has no end record", size);
-    uint64_t hash = 0;
-    std::memcpy(&hash, bytes + size - 8, 8);
-    if (bytes[size - 17] != END || fnv(FNV_START, bytes, size - 8) != hash) {
-        return fail(o, "the file is damaged or cut short: its closing hash does not match", size);
-    }
-    Reader r{bytes, size - 17, HEADER_SIZE};
-    bool keyframe_seen = false;
-    int64_t ticks = 0;
-    while (r.at < r.size) {
-        uint8_t type = 0;
-        r.take(&type, 1);
-        if (type == KEYFRAME) {
-            if (!read_keyframe(r, o, false)) return false;
-            keyframe_seen = true;
-        } else if (type == TICK) {
-            if (!keyframe_seen) return fail(o, "a tick comes before any keyframe", r.at);
-            TickInputs t{};
-            size_t at = 0;
-            if (!read_tick(r, o, t, at)) return false;
-            ++ticks;
-        } else if (type == CHECKSUM) {
-            uint64_t sum = 0;
-            if (!r.take(&sum, 8)) return fail(o, "the file ends inside a checksum", r.at);
-        } else {
-            return fail(o, "an unknown record", r.at - 1);
-        }
-    }
-    int64_t recorded = 0;
-    std::memcpy(&recorded, bytes + size - 16, 8);
-    if (recorded != ticks) return fail(o, "the tick count does not match the ticks", size - 16);
-    o.ticks = ticks;
-    o.verdict = ReplayVerdict::Matches;
-    return true;
+    Records records;
+    return check_file(bytes, size, o, records);
 }
 
 bool replay_next_command(int32_t& command) {
@@ -346,12 +417,13 @@ bool replay_next_command(int32_t& command) {
 
 ReplayOutcome replay_run(const uint8_t* bytes, size_t size, void (*after_tick)(void*, int64_t), void* context) {
     ReplayOutcome o;
-    if (!replay_check(bytes, size, o)) return o;
-    const int64_t total = o.ticks;
+    Records records;
+    if (!check_file(bytes, size, o, records)) return o;
     o = ReplayOutcome{};
     o.verdict = ReplayVerdict::Matches;
+    o.cut = records.cut;
     world = WorldState{};
-    Reader r{bytes, size - 17, HEADER_SIZE};
+    Reader r{bytes, records.end, HEADER_SIZE};
     int64_t tick = -1;
     while (r.at < r.size) {
         uint8_t type = 0;
@@ -397,6 +469,5 @@ ReplayOutcome replay_run(const uint8_t* bytes, size_t size, void (*after_tick)(v
     }
     feed = nullptr;
     feed_left = 0;
-    (void)total;
     return o;
 }

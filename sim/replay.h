@@ -44,6 +44,9 @@ void replay_command(ReplayWriter& writer, int32_t command);
 // Just after the tick: closes its record, and adds the world's checksum
 // when one is due.
 void replay_tick_ends(ReplayWriter& writer);
+// How many of the record's first bytes no later call changes (all but a
+// tick still open): what may be written out while recording goes on.
+size_t replay_settled_size(const ReplayWriter& writer);
 // Closes the record with the hash of all its bytes; returns its size.
 size_t replay_finish(ReplayWriter& writer);
 
@@ -58,12 +61,18 @@ struct ReplayOutcome {
     int64_t ticks = 0;          // ticks run
     int64_t differing_tick = -1;  // the first tick after which the world is known to differ
     int64_t last_matching_tick = -1;  // the last tick whose checksum matched
+    // The file ends without its closing record (a recording cut by a crash
+    // or a kill): only its complete records were checked and run.
+    bool cut = false;
     char message[160] = {};     // for an unreadable file: what is wrong
 };
 
-// Checks the whole file (header, build, every record's bounds and values,
-// the closing hash) without running anything. False with a reason in
-// outcome.message.
+// Checks the file (header, build, every record's bounds and values, the
+// closing hash) without running anything. A file without a closing record
+// that matches its bytes is taken as cut: its records up to the last
+// complete one are checked, and outcome.cut is set. False with a reason in
+// outcome.message for a file that is not a replay, comes from another
+// build, or holds a bad record (a damaged one).
 bool replay_check(const uint8_t* bytes, size_t size, ReplayOutcome& outcome);
 
 // Feeds the tick the recorded plug-in commands while a replay runs: the
@@ -72,7 +81,8 @@ bool replay_check(const uint8_t* bytes, size_t size, ReplayOutcome& outcome);
 bool replay_next_command(int32_t& command);
 
 // Runs a checked replay through the real tick from its first keyframe,
-// comparing every recorded checksum. after_tick, when given, is called
+// comparing every recorded checksum; a cut file up to its last complete
+// record. after_tick, when given, is called
 // after every tick (to draw frames).
 ReplayOutcome replay_run(const uint8_t* bytes, size_t size, void (*after_tick)(void* context, int64_t tick),
                          void* context);

@@ -10,6 +10,8 @@
 #include <io.h>
 #endif
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -18,7 +20,9 @@
 #include <vector>
 
 #include "arena_version.h"
+#include "flow/line_reader.h"
 #include "flow/text_packing.h"
+#include "tools/file_io.h"
 #include "tools/font_source.h"
 #include "tools/level_check.h"
 #include "tools/text_codec.h"
@@ -46,23 +50,35 @@ const char* const TOOL_HELP =
     "Exit codes: 0 done, 1 a bad file, 2 bad usage.\n";
 
 const char* const PACK_HELP =
-    "Usage: arena-data pack SOURCE PACKED\n"
+    "Usage: arena-data pack [--force] SOURCE PACKED\n"
     "\n"
     "Turns the UTF-8 text SOURCE (LF or CR LF line ends) into the file PACKED\n"
     "that the game reads: Windows-1251, CR LF line ends, every byte XOR 0x0F.\n"
     "A character Windows-1251 lacks, malformed UTF-8, a NUL, a lone CR or a\n"
     "line longer than the game reads (248 characters) is refused with its\n"
-    "file:line:column, and PACKED is left alone. '-' reads standard input or\n"
-    "writes standard output.\n";
+    "file:line:column.\n"
+    "\n"
+    "Every file but the help text (g_help.txt, g_help.dat) is a level: it is\n"
+    "loaded the way the game loads it and checked as check-level checks it, and\n"
+    "a level with an error is refused with its file:line and the reason.\n"
+    "\n"
+    "PACKED is written whole or not at all: to a new file in its folder, which\n"
+    "then takes its name, so a link named PACKED is replaced, never written\n"
+    "through. '-' reads standard input or writes standard output.\n"
+    "\n"
+    "Options:\n"
+    "  --force    pack a level with errors all the same\n";
 
 const char* const UNPACK_HELP =
     "Usage: arena-data unpack PACKED SOURCE\n"
     "\n"
     "Turns a game file back into UTF-8 text with LF line ends, so that a\n"
-    "person can read it; packing the result gives the file again. Places\n"
-    "where the game would stop reading (a bare LF, a lone CR, a NUL byte) are\n"
-    "kept and reported as warnings. '-' reads standard input or writes\n"
-    "standard output.\n";
+    "person can read it; packing the result gives the file again. A file that\n"
+    "is not a scrambled game file (empty, without a scrambled line end, or with\n"
+    "a byte that unscrambles to a control character) is refused. Places where\n"
+    "the game would stop reading (a bare LF, a lone CR, a NUL byte) are kept\n"
+    "and reported as warnings. SOURCE is written whole or not at all, as pack\n"
+    "writes. '-' reads standard input or writes standard output.\n";
 
 const char* const CHECK_LEVEL_HELP =
     "Usage: arena-data check-level [--packed | --source] [--strict] LEVEL...\n"
@@ -70,6 +86,10 @@ const char* const CHECK_LEVEL_HELP =
     "Loads each LEVEL with the game's own level loader and reports the first\n"
     "problem with its line and what was expected, for example\n"
     "  level3.txt:17: error: expected \"cw-al\", found \"p-j\"\n"
+    "Number lines are read strictly: a line with more than the number on it,\n"
+    "a number beyond 32 bits or a line without one is an error at its own\n"
+    "line, which also says what the game reads there (the game reads such a\n"
+    "line as far as it holds digits).\n"
     "A level that loads is then looked at the way the game will play it:\n"
     "warnings for an actor below size 7, outside the arena or overlapping a\n"
     "wall or another actor, a portal the player cannot stand in, a text line\n"
@@ -103,25 +123,21 @@ const char* const FONT_HELP =
     "adds a comment line at the top of the source. '-' reads standard input or\n"
     "writes standard output.\n";
 
-bool read_file(const std::string& path, std::string& bytes) {
-    bytes.clear();
-    FILE* in = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-    if (in == nullptr) return false;
-    char chunk[65536];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, got);
-    const bool ok = std::ferror(in) == 0;
-    if (in != stdin) std::fclose(in);
-    return ok;
+// Reads a whole input file; says why it cannot.
+bool read_input(const std::string& path, std::string& bytes) {
+    std::string reason;
+    if (read_whole_file(path, bytes, reason)) return true;
+    std::fprintf(stderr, "%s: error: cannot read the file: %s\n", path.c_str(), reason.c_str());
+    return false;
 }
 
-bool write_file(const std::string& path, const std::string& bytes) {
-    FILE* out = path == "-" ? stdout : std::fopen(path.c_str(), "wb");
-    if (out == nullptr) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    ok = std::fflush(out) == 0 && ok;
-    if (out != stdout) ok = std::fclose(out) == 0 && ok;
-    return ok;
+// Puts an output file in place whole, or says why it cannot and leaves what
+// was there.
+bool write_output(const std::string& path, const std::string& bytes) {
+    std::string reason;
+    if (replace_file(path, bytes, reason)) return true;
+    std::fprintf(stderr, "%s: error: cannot write the file: %s\n", path.c_str(), reason.c_str());
+    return false;
 }
 
 void print_finding(const std::string& file, const TextFinding& f, const char* kind) {
@@ -156,25 +172,67 @@ bool two_files(const std::vector<std::string>& args, const char* help, int& stat
     return true;
 }
 
+// Prints what a level check found: the problem that stops the load and the
+// number lines that are not plain numbers as errors, in line order, then the
+// warnings. True when there is no error.
+bool print_level_findings(const std::string& file, const LevelCheck& check) {
+    std::vector<LevelFinding> errors = check.number_errors;
+    const LevelReport& report = *check.report;
+    if (check.result != 0) errors.push_back({report.line_number, utf8_from_cp1251(report.message)});
+    std::stable_sort(errors.begin(), errors.end(),
+                     [](const LevelFinding& a, const LevelFinding& b) { return a.line < b.line; });
+    for (const LevelFinding& e : errors) {
+        if (e.line > 0) {
+            std::fprintf(stderr, "%s:%d: error: %s\n", file.c_str(), e.line, e.message.c_str());
+        } else {
+            std::fprintf(stderr, "%s: error: %s\n", file.c_str(), e.message.c_str());
+        }
+    }
+    for (const LevelFinding& w : check.warnings) {
+        std::fprintf(stderr, "%s:%d: warning: %s\n", file.c_str(), w.line, w.message.c_str());
+    }
+    return errors.empty();
+}
+
+// The help text is the one game file that is not a level.
+bool names_the_help_text(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name.rfind("g_help.", 0) == 0;
+}
+
 int run_pack(const std::vector<std::string>& args) {
     if (wants_help(args)) return std::fputs(PACK_HELP, stdout), EXIT_DONE;
-    int status = EXIT_DONE;
-    if (!two_files(args, PACK_HELP, status)) return status;
-    std::string source;
-    if (!read_file(args[0], source)) {
-        std::fprintf(stderr, "%s: error: cannot read the file\n", args[0].c_str());
-        return EXIT_BAD_FILE;
+    bool force = false;
+    std::vector<std::string> files;
+    for (const std::string& a : args) {
+        if (a == "--force") {
+            force = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return usage_error(PACK_HELP, "unknown option " + a);
+        } else {
+            files.push_back(a);
+        }
     }
+    if (files.size() != 2) return usage_error(PACK_HELP, "expected two files, an input and an output");
+    const std::string& source_path = files[0];
+    const std::string& packed_path = files[1];
+    std::string source;
+    if (!read_input(source_path, source)) return EXIT_BAD_FILE;
     std::string packed;
     TextFinding error;
     if (!pack_text(source, packed, error)) {
-        print_finding(args[0], error, "error");
+        print_finding(source_path, error, "error");
         return EXIT_BAD_FILE;
     }
-    if (!write_file(args[1], packed)) {
-        std::fprintf(stderr, "%s: error: cannot write the file\n", args[1].c_str());
+    if (!force && !names_the_help_text(source_path) && !names_the_help_text(packed_path) &&
+        !print_level_findings(source_path, check_level_image(packed))) {
+        std::fprintf(stderr, "%s: not written: the level has errors (pack --force writes it anyway)\n",
+                     packed_path == "-" ? "standard output" : packed_path.c_str());
         return EXIT_BAD_FILE;
     }
+    if (!write_output(packed_path, packed)) return EXIT_BAD_FILE;
     return EXIT_DONE;
 }
 
@@ -183,8 +241,13 @@ int run_unpack(const std::vector<std::string>& args) {
     int status = EXIT_DONE;
     if (!two_files(args, UNPACK_HELP, status)) return status;
     std::string packed;
-    if (!read_file(args[0], packed)) {
-        std::fprintf(stderr, "%s: error: cannot read the file\n", args[0].c_str());
+    if (!read_input(args[0], packed)) return EXIT_BAD_FILE;
+    // Every game file has lines; no scrambled line end at all means it is
+    // something else.
+    const std::string scrambled_line_end = {static_cast<char>('\r' ^ SCRAMBLE_KEY), static_cast<char>('\n' ^ SCRAMBLE_KEY)};
+    if (packed.find(scrambled_line_end) == std::string::npos) {
+        std::fprintf(stderr, "%s: error: not a scrambled game file: %s\n", args[0].c_str(),
+                     packed.empty() ? "it is empty" : "no scrambled line end in it");
         return EXIT_BAD_FILE;
     }
     std::string text;
@@ -195,39 +258,27 @@ int run_unpack(const std::vector<std::string>& args) {
         return EXIT_BAD_FILE;
     }
     for (const TextFinding& w : warnings) print_finding(args[0], w, "warning");
-    if (!write_file(args[1], text)) {
-        std::fprintf(stderr, "%s: error: cannot write the file\n", args[1].c_str());
-        return EXIT_BAD_FILE;
-    }
+    if (!write_output(args[1], text)) return EXIT_BAD_FILE;
     return EXIT_DONE;
 }
 
 int run_font_build(const std::string& source_path, const std::string& font_path) {
     std::string source;
-    if (!read_file(source_path, source)) {
-        std::fprintf(stderr, "%s: error: cannot read the file\n", source_path.c_str());
-        return EXIT_BAD_FILE;
-    }
+    if (!read_input(source_path, source)) return EXIT_BAD_FILE;
     std::vector<uint8_t> font;
     TextFinding error;
     if (!font_from_source(source, font, error)) {
         print_finding(source_path, error, "error");
         return EXIT_BAD_FILE;
     }
-    if (!write_file(font_path, std::string(font.begin(), font.end()))) {
-        std::fprintf(stderr, "%s: error: cannot write the file\n", font_path.c_str());
-        return EXIT_BAD_FILE;
-    }
+    if (!write_output(font_path, std::string(font.begin(), font.end()))) return EXIT_BAD_FILE;
     return EXIT_DONE;
 }
 
 int run_font_import(const std::string& file_path, const std::string& source_path,
                     const std::vector<std::string>& notes) {
     std::string file;
-    if (!read_file(file_path, file)) {
-        std::fprintf(stderr, "%s: error: cannot read the file\n", file_path.c_str());
-        return EXIT_BAD_FILE;
-    }
+    if (!read_input(file_path, file)) return EXIT_BAD_FILE;
     ImportedFont font;
     std::string error;
     if (!import_font(file, font, error)) {
@@ -243,10 +294,7 @@ int run_font_import(const std::string& file_path, const std::string& source_path
         "character, then 16 rows of pixels, '#' ink and '.' none.\n"
         "Build it with: arena-data font font_1.txt font_1.dat";
     for (const std::string& note : notes) preamble += "\n" + note;
-    if (!write_file(source_path, font_source(font.glyphs, preamble))) {
-        std::fprintf(stderr, "%s: error: cannot write the file\n", source_path.c_str());
-        return EXIT_BAD_FILE;
-    }
+    if (!write_output(source_path, font_source(font.glyphs, preamble))) return EXIT_BAD_FILE;
     return EXIT_DONE;
 }
 
@@ -283,44 +331,28 @@ std::string counted(int64_t n, const char* thing) {
 // warnings).
 bool check_one_level(const std::string& file, LevelForm form, bool strict) {
     std::string bytes;
-    if (!read_file(file, bytes)) {
-        std::fprintf(stderr, "%s: error: cannot read the file\n", file.c_str());
-        return false;
-    }
+    if (!read_input(file, bytes)) return false;
     const bool packed =
         form == LevelForm::Packed ||
         (form == LevelForm::Guess &&
          !looks_like_text_source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), file.c_str()));
-    LevelCheck check;
+    std::string packed_bytes;
     if (packed) {
-        check = check_level_file(file.c_str());
+        packed_bytes.swap(bytes);
     } else {
-        std::string packed_bytes;
         TextFinding error;
         if (!pack_text(bytes, packed_bytes, error)) {
             print_finding(file, error, "error");
             return false;
         }
-        check = check_level_image(packed_bytes);
     }
-    const LevelReport& report = *check.report;
-    if (check.result != 0) {
-        const std::string message = utf8_from_cp1251(report.message);
-        if (report.line_number > 0) {
-            std::fprintf(stderr, "%s:%d: error: %s\n", file.c_str(), report.line_number, message.c_str());
-        } else {
-            std::fprintf(stderr, "%s: error: %s\n", file.c_str(), message.c_str());
-        }
-        return false;
-    }
-    for (const LevelFinding& w : check.warnings) {
-        std::fprintf(stderr, "%s:%d: warning: %s\n", file.c_str(), w.line, w.message.c_str());
-    }
+    const LevelCheck check = check_level_image(packed_bytes);
+    if (!print_level_findings(file, check)) return false;
     const LevelTables& t = *check.tables;
     std::printf("%s: loads: %s (the player in slot %d), %s, %s, %s\n", file.c_str(),
                 counted(t.last_actor + 1, "actor").c_str(), t.player_index,
                 counted(t.last_wall + 1, "wall").c_str(),
-                counted(report.text_line_count, "text line").c_str(),
+                counted(check.report->text_line_count, "text line").c_str(),
                 counted(static_cast<int64_t>(check.warnings.size()), "warning").c_str());
     return !(strict && !check.warnings.empty());
 }

@@ -97,7 +97,36 @@ void text_warnings(const LevelTables& level, const LevelReport& report,
     }
 }
 
+std::string number_error(const NumberRemark& remark) {
+    const std::string found = utf8_from_cp1251(remark.found);
+    const std::string what = remark.what;
+    const std::string reads = "; the game reads " + std::to_string(remark.read_as);
+    switch (remark.fault) {
+        case NUMBER_TRAILING:
+            return what + ": \"" + found + "\" has more than a number on its line" + reads;
+        case NUMBER_OUT_OF_RANGE:
+            return what + ": " + found + " lies outside the 32-bit range" + reads;
+        default:
+            return "expected a number (" + what + "), found " +
+                   (found.empty() ? std::string("an empty line") : "\"" + found + "\"") + reads;
+    }
+}
+
 }  // namespace
+
+std::vector<LevelFinding> number_errors(const LevelReport& report) {
+    std::vector<LevelFinding> out;
+    const int32_t kept = std::min(report.number_remark_count, LEVEL_REPORT_REMARKS);
+    for (int32_t i = 0; i < kept; ++i) {
+        out.push_back({report.number_remarks[i].line, number_error(report.number_remarks[i])});
+    }
+    if (report.number_remark_count > kept) {
+        out.push_back({report.number_remarks[kept - 1].line,
+                       "and " + std::to_string(report.number_remark_count - kept) +
+                           " more number lines that are not plain numbers after this one"});
+    }
+    return out;
+}
 
 std::vector<LevelFinding> level_warnings(const LevelTables& level, const LevelReport& report) {
     std::vector<LevelFinding> out;
@@ -112,6 +141,7 @@ LevelCheck check_level_file(const char* path) {
     LevelTables& t = *check.tables;
     check.result = load_level_file(path, t.actors, t.player_index, t.last_actor, t.last_wall,
                                    t.walls, t.portal, t.level_text, check.report.get());
+    check.number_errors = number_errors(*check.report);
     if (check.result == 0) check.warnings = level_warnings(t, *check.report);
     return check;
 }
@@ -122,6 +152,7 @@ LevelCheck check_level_image(const std::string& packed) {
     check.result = load_level_image(reinterpret_cast<const uint8_t*>(packed.data()),
                                     static_cast<uint32_t>(packed.size()), t.actors, t.player_index, t.last_actor,
                                     t.last_wall, t.walls, t.portal, t.level_text, check.report.get());
+    check.number_errors = number_errors(*check.report);
     if (check.result == 0) check.warnings = level_warnings(t, *check.report);
     return check;
 }

@@ -36,6 +36,9 @@ struct LevelCheck {
     std::unique_ptr<LevelTables> tables = std::make_unique<LevelTables>();
     std::unique_ptr<LevelReport> report = std::make_unique<LevelReport>();
     int32_t result = 1;  // load_level's: 0 when the level loads
+    // Number lines that are not plain numbers, up to the end or the first
+    // problem; errors, though the game reads them.
+    std::vector<LevelFinding> number_errors;
     std::vector<LevelFinding> warnings;
 };
 
@@ -45,6 +48,10 @@ LevelCheck check_level_file(const char* path);
 
 // The same for the bytes of a packed level in memory.
 LevelCheck check_level_image(const std::string& packed);
+
+// The report's number lines that are not plain numbers, each with what the
+// game reads there.
+std::vector<LevelFinding> number_errors(const LevelReport& report);
 
 // What the game will do that the author may not intend: an actor that the
 // first tick removes, outside the arena, overlapping a wall or another

@@ -28,21 +28,8 @@ TextFinding finding(size_t line, size_t column, std::string message) {
 }  // namespace
 
 void append_utf8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    char bytes[4];
+    out.append(bytes, utf8_encode(code, bytes));
 }
 
 bool pack_text(std::string_view utf8, std::string& packed, TextFinding& error) {
@@ -99,9 +86,18 @@ bool unpack_text(std::string_view packed, std::string& utf8, TextFinding& error,
         } else if (byte == 0) {
             warnings.push_back(finding(line, column, "a NUL byte: the game stops reading here"));
         }
+        if (byte < 0x20 && byte != '\t' && byte != '\r' && byte != 0) {
+            char message[96];
+            std::snprintf(message, sizeof message,
+                          "not a scrambled game file: a byte unscrambles to the control character 0x%02X",
+                          static_cast<unsigned>(byte));
+            error = finding(line, column, message);
+            return false;
+        }
         const uint32_t code = cp1251_to_unicode(byte);
         if (code == 0 && byte != 0) {
-            error = finding(line, column, "the byte 0x98, which has no character in Windows-1251");
+            error = finding(line, column,
+                            "not a scrambled game file: the byte 0x98, which has no character in Windows-1251");
             return false;
         }
         append_utf8(utf8, code);

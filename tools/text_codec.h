@@ -22,9 +22,11 @@ struct TextFinding {
 // takes. A byte-order mark at the start is dropped.
 bool pack_text(std::string_view utf8, std::string& packed, TextFinding& error);
 
-// Unpacks a game file into UTF-8 with LF line ends. Refuses only a byte with
-// no character (0x98); line ends the game would stop at (a bare LF, a lone
-// CR) and NUL bytes are kept as they are and listed in warnings.
+// Unpacks a game file into UTF-8 with LF line ends. Refuses bytes that no
+// scrambled text holds: one that unscrambles to a control character other
+// than a tab, a line end or NUL, or to 0x98, which has no character. Line
+// ends the game would stop at (a bare LF, a lone CR) and NUL bytes are kept
+// as they are and listed in warnings.
 bool unpack_text(std::string_view packed, std::string& utf8, TextFinding& error,
                  std::vector<TextFinding>& warnings);
 

@@ -22,6 +22,14 @@
 #            --level FILE starts in that level; --lang en and --window
 #   keys     a settings file binds I to forward: holding I walks the
 #            player through the portal
+#   broken_level
+#            a level 1 with a misspelt keyword (packed with --force): Escape
+#            gives the black load-failure page, and the log names the file,
+#            the line and what was expected in the data tool's words
+#   record   arena --record: killed with SIGKILL after seconds of play,
+#            its file replays in arena-lab up to where it was cut, at most
+#            a second short of the play; a session quit with F12 replays
+#            to a match
 #   no_display
 #            without any X display: exit code 1 and a message on the error
 #            output
@@ -217,6 +225,27 @@ keys)
 mouse_sensitivity = 2
 bad line" ] || fail "the settings file was changed"
     ;;
+broken_level)
+    portal_ahead_level | sed 's/^walls$/wals/' >"$game_dir/level1.txt"
+    "$arena_data" pack "$game_dir/level1.txt" "$game_dir/level1.dat" 2>/dev/null &&
+        fail "the data tool packed a level the game cannot load"
+    "$arena_data" pack --force "$game_dir/level1.txt" "$game_dir/level1.dat" 2>/dev/null ||
+        fail "the data tool did not pack the level when forced"
+    expected=$(cd "$game_dir" && "$arena_data" check-level level1.dat 2>&1 >/dev/null) &&
+        fail "check-level found no error"
+    start_game
+    xdotool key --window "$window" Escape
+    wait_for_line "$game_log" '^cannot load the level: '
+    [ "$(grep '^cannot load the level: ' "$game_log")" = "cannot load the level: $game_dir/$expected" ] ||
+        fail "the log line does not say what check-level says: $(grep '^cannot load' "$game_log")"
+    screenshot "$game_dir/failed.ppm"
+    for point in "320 240" "5 5" "634 474"; do
+        # shellcheck disable=SC2086
+        [ "$("$ppm565" pixel "$game_dir/failed.ppm" $point)" = 0x0000 ] || fail "the load-failure page is not black at $point"
+    done
+    xdotool key --window "$window" F12
+    expect_clean_end
+    ;;
 confirm)
     start_game
     quit_by_confirmation
@@ -268,6 +297,84 @@ bars)
     [ "$differing" != "0" ] || fail "the button itself did not leave the help page"
     xdotool key --window "$window" F12
     expect_clean_end
+    ;;
+record)
+    # Level 1 to stay in: the player turning on the spot, a bot wandering
+    # far off (its range too short to shoot), the portal out of the way.
+    write_level 1 <<'LEVEL'
+MH103
+am
+0
+np
+1
+nw
+0
+pjs
+p-j
+320
+240
+0
+0
+12
+100
+p-j
+100
+100
+90
+3
+10
+1
+walls
+cw-al
+0
+5
+0
+5
+portal
+600
+630
+440
+470
+nazur
+A level to stay in.
+theend
+LEVEL
+    lab=$run_dir/arena-lab
+    game_options=(--level 1 --record killed.replay)
+    start_game
+    grep -q -x 'debug, where? level=1, x=320, y=240' "$game_log" || fail "the level did not start at once"
+    # Play has begun by now: the ticks since are all in play.
+    started=$(date +%s%N)
+    xdotool keydown --window "$window" Left
+    sleep 4
+    played_ms=$((($(date +%s%N) - started) / 1000000))
+    kill -KILL "$game_pid"
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=""
+    xdotool keyup Left
+    status=0
+    out=$("$lab" replay "$game_dir/killed.replay" --gif "$game_dir/killed.gif" 2>&1) || status=$?
+    echo "killed after $played_ms ms of play: $out"
+    [ $status -eq 3 ] || fail "the replay of the killed session exited with $status, not 3"
+    ticks=$(echo "$out" | sed -n 's/^replay matches up to tick [0-9]* (\([0-9]*\) ticks): the file ends there, where the recording was cut$/\1/p')
+    [ -n "$ticks" ] || fail "the replay does not say that it matches up to where the file was cut"
+    # A tick every 50 ms, written a second (20 ticks) at a time; 3 ticks
+    # more for a timer that runs late on a busy machine.
+    least=$((played_ms / 50 - 20 - 3))
+    [ "$ticks" -ge "$least" ] || fail "$ticks ticks replayed, fewer than the $least that $played_ms ms of play wrote"
+    [ "$(head -c 6 "$game_dir/killed.gif")" = GIF89a ] || fail "no GIF of the part the file has"
+
+    # Quit with F12: the file is whole and replays to a match.
+    game_options=(--level 1 --record quit.replay)
+    rm -f "$game_log"
+    start_game
+    xdotool keydown --window "$window" Left
+    sleep 1
+    xdotool keyup --window "$window" Left key --window "$window" F12
+    expect_clean_end
+    out=$("$lab" replay "$game_dir/quit.replay" 2>&1) || fail "the replay of the quit session failed: $out"
+    echo "quit: $out"
+    [[ $out =~ ^replay\ matches\ \([1-9][0-9]*\ ticks\)$ ]] || fail "the quit session does not replay to a match"
     ;;
 sigterm)
     start_game

@@ -61,16 +61,28 @@ TEST_F(GameStates, EscapeAtStartLoadsLevelOne) {
     EXPECT_EQ(log_lines().back(), "debug, where? level=1, x=123, y=240");
 }
 
+// A file of the folder the game runs in, as the log names it; what follows
+// the file's name (":4: error: ...") is kept as it is.
+std::string in_game_folder(const std::string& text) {
+    const size_t name_end = text.find(':');
+    return (std::filesystem::current_path() / text.substr(0, name_end)).string() + text.substr(name_end);
+}
+
 TEST_F(GameStates, AMissingOrBrokenLevelGivesTheLoadFailurePage) {
     const struct {
         const char* name;
         std::vector<std::string> lines;  // empty: no file
+        const char* logged;  // each try's log line after the folder, in the data tool's words
     } cases[] = {
-        {"missing", {}},
+        {"missing", {}, "level1.dat: error: cannot open the file"},
         // The player's slot is stored before the file breaks off: far beyond
         // the actor table.
-        {"broken after a huge slot number", {"MH103", "am", "500000"}},
-        {"too many actors", {"MH103", "am", "0", "np", "101", "nw", "0", "pjs"}},
+        {"broken after a huge slot number", {"MH103", "am", "500000"},
+         "level1.dat:4: error: expected \"np\", found an empty line"},
+        {"too many actors", {"MH103", "am", "0", "np", "101", "nw", "0", "pjs"},
+         "level1.dat:5: error: np is 101; a level holds at most 101 actors (np at most 100)"},
+        {"a Cyrillic line where a keyword belongs", {"MH103", "\xE0\xEC"},  // "ам" in Windows-1251
+         "level1.dat:2: error: expected \"am\", found \"ам\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,8 +107,11 @@ TEST_F(GameStates, AMissingOrBrokenLevelGivesTheLoadFailurePage) {
         EXPECT_EQ(world.GameState, MENU);
         key(VK_ESCAPE);
         EXPECT_EQ(world.GameState, LOAD_FAILED) << "level 1 is tried again";
+        const std::string logged = "cannot load the level: " + in_game_folder(c.logged);
+        const Lines lines = log_lines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(Lines(lines.end() - 2, lines.end()), (Lines{logged, logged}));
     }
-    EXPECT_TRUE(log_lines().empty()) << "a failed load logs nothing";
 }
 
 TEST_F(GameStates, NewGameShowsLevelZeroWithContinueEnabledButIdle) {
@@ -125,7 +140,7 @@ TEST_F(GameStates, NewGameWithoutLevelZeroFails) {
     click_button(5);
     EXPECT_EQ(world.GameState, LOAD_FAILED);
     EXPECT_EQ(continue_disabled(), 1);
-    EXPECT_TRUE(log_lines().empty());
+    EXPECT_EQ(log_lines(), (Lines{"cannot load the level: " + in_game_folder("level0.dat: error: cannot open the file")}));
 }
 
 // Escape on the level-0 page loads level 1 with the player's size one
@@ -171,7 +186,8 @@ TEST_F(GameStates, AFailedNextLevelLeavesTheLoadFailurePage) {
     EXPECT_EQ(world.GameState, LOAD_FAILED);
     EXPECT_EQ(world.level, 0);
     EXPECT_EQ(continue_disabled(), 1);
-    EXPECT_EQ(log_lines().size(), 1u) << "only the new-game line";
+    EXPECT_EQ(log_lines(), (Lines{"debug, new level=0, x=100, y=240",
+                                  "cannot load the level: " + in_game_folder("level1.dat: error: cannot open the file")}));
 }
 
 TEST_F(GameStates, ADestroyedPlayerCanOnlyGoBackToItsPage) {

@@ -142,6 +142,28 @@ TEST(ParseNumber, ReadsLikeAtoiAndSaturates) {
     }
 }
 
+// What the data tool calls a number typo; the game reads the same lines as
+// parse_number does.
+TEST(NumberLineFault, OnlyBlanksASignAndDigitsArePlain) {
+    const struct {
+        const char* line;
+        int32_t fault;
+    } cases[] = {
+        {"12", NUMBER_PLAIN}, {" \t-12\t ", NUMBER_PLAIN}, {"+7", NUMBER_PLAIN}, {"0042", NUMBER_PLAIN},
+        {"2147483647", NUMBER_PLAIN}, {"-2147483648", NUMBER_PLAIN}, {"00000000002147483647", NUMBER_PLAIN},
+        {"4O0", NUMBER_TRAILING}, {"47O", NUMBER_TRAILING}, {"  -12a", NUMBER_TRAILING}, {"5 6", NUMBER_TRAILING},
+        {"12\r", NUMBER_TRAILING},
+        {"2147483648", NUMBER_OUT_OF_RANGE}, {"-2147483649", NUMBER_OUT_OF_RANGE},
+        {"99999999999999999999", NUMBER_OUT_OF_RANGE},
+        {"", NUMBER_MISSING}, {"x70", NUMBER_MISSING}, {"-", NUMBER_MISSING}, {"- 3", NUMBER_MISSING},
+        {"   ", NUMBER_MISSING},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(number_line_fault(c.line), c.fault);
+    }
+}
+
 TEST_F(LevelLoader, KeywordsInAnyCaseAndFollowedByABlankAreAccepted) {
     Lines l = example_level();
     l[0] = "mh103";

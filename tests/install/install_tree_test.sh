@@ -9,7 +9,9 @@
 #     and, in en/, to their English edition; the player's own files kept and
 #     winning in either language, its own plug-in preferred) and starts the
 #     installed game there. No display is given, so the game stops after its
-#     first log lines (exit code 1), which is enough to see where it ran.
+#     first log lines (exit code 1), which is enough to see where it ran;
+#   - relative file names on the launcher's command line (--record, --level,
+#     --plugin) are taken from the folder it was started in, not the game's.
 # Usage: install_tree_test.sh BUILD_DIR EXPECTED_LIST VERSION GAMESDIR DATADIR
 #                             PLUGIN_WITHOUT_BOT_MOVE
 set -uo pipefail
@@ -20,20 +22,8 @@ gamesdir=$4
 datadir=$5
 bad_plugin=$6
 
-work=$(mktemp -d /tmp/arena-install-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-root=$work/root
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-if ! cmake --install "$build" --prefix "$root" >"$work/install.log" 2>&1; then
-    cat "$work/install.log" >&2
-    echo "FAIL: cmake --install" >&2
-    exit 1
-fi
+source "$(dirname "$0")/install_lib.sh"
+install_build "$build"
 
 # The tree, file by file with its mode.
 (cd "$root" && find . \( -type f -o -type l \) -printf '%m %P\n' | sort) >"$work/got.txt"
@@ -196,6 +186,40 @@ run_launcher "$home"
 rm "$folder/librovbot.so" "$folder/Log.txt"
 run_launcher "$home"
 expect_played "$folder"
+
+# Relative file names are the player's, from the folder arena is started in,
+# though the game runs in its own folder: --record FILE (written at start,
+# before the game finds no display), --level FILE and --plugin PATH, with the
+# value after a blank or '='. A level number stays a number, and other words
+# pass as they are.
+start=$work/start
+mkdir -p "$start/sub"
+cp "$root/$datadir/level2.dat" "$start/sub/mine.dat"
+cp "$bad_plugin" "$start/bad.so"
+# run_started_in FOLDER ARG...: the launcher started in FOLDER with ARGs.
+run_started_in() {
+    local dir=$1
+    shift
+    (cd "$dir" && env -i PATH=/usr/bin:/bin HOME="$home" "$root/$gamesdir/arena" "$@" \
+        >"$work/out.txt" 2>"$work/err.txt")
+    status=$?
+}
+run_started_in "$start" --lang en --record session.replay --level sub/mine.dat
+[ $status -eq 1 ] && grep -q "no display" "$work/err.txt" ||
+    { cat "$work/err.txt" >&2; fail "relative --record and --level: the game did not start (exit $status)"; }
+[ -f "$start/session.replay" ] || fail "a relative --record FILE was not written in the folder arena was started in"
+[ ! -e "$folder/session.replay" ] || fail "a relative --record FILE was written in the game's folder"
+run_started_in "$start/sub" --record=../other.replay --level=3 --window
+[ $status -eq 1 ] && grep -q "no display" "$work/err.txt" ||
+    { cat "$work/err.txt" >&2; fail "--record=FILE --level=3: the game did not start (exit $status)"; }
+[ -f "$start/other.replay" ] || fail "a relative --record=FILE was not written from the folder arena was started in"
+run_started_in "$start" --level=sub/mine.dat --record "$work/absolute.replay"
+[ $status -eq 1 ] && [ -f "$work/absolute.replay" ] ||
+    { cat "$work/err.txt" >&2; fail "--level=FILE with an absolute --record FILE (exit $status)"; }
+run_started_in "$start" --plugin bad.so
+[ $status -eq 1 ] && grep -q "$start/bad.so" "$work/err.txt" && grep -q bot_move "$work/err.txt" ||
+    { cat "$work/err.txt" >&2; fail "a relative --plugin PATH was not taken from the folder arena was started in"; }
+rm -f "$folder/Log.txt"
 
 # Nowhere to play.
 run_launcher ""

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game_program_fixture.h"
+#include "shell/session_record.h"
 #include "support/heap_counter.h"
 
 namespace {
@@ -97,91 +99,104 @@ TEST_F(GameHeapTest, TheWholeProgramGivesBackEveryBlockOnBothWaysOut) {
     }
 }
 
+// Recorded or not: recording writes its file as play goes, from memory
+// made at start, through an unbuffered file.
 TEST_F(GameHeapTest, PlayingAllocatesNothing) {
-    write_levels();
-    ASSERT_TRUE(StartGame());
-    ASSERT_FALSE(pass());  // the first frame, with its log line
-    const HeapCounts start = heap_counts();
+    for (const bool recorded : {false, true}) {
+        SCOPED_TRACE(recorded ? "recorded" : "not recorded");
+        forget_run();
+        write_levels();
+        if (recorded) {
+            ASSERT_TRUE(StartSessionRecording("session.replay"));
+        }
+        ASSERT_TRUE(StartGame());
+        ASSERT_FALSE(pass());  // the first frame, with its log line
+        const HeapCounts start = heap_counts();
 
-    // The menu's animation, the buttons lighting up under the pointer, the
-    // help page and its scrolling.
-    play(60);
-    for (int y = 60; y < 200; y += 7) ASSERT_TRUE(HeadlessMouseMove(150, y));
-    play(20);
-    press(VK_F1);
-    for (int n = 0; n < 5; ++n) ASSERT_TRUE(HeadlessWheel(-WHEEL_NOTCH, 320, 240));
-    press(VK_DOWN);
-    press(VK_UP);
-    play(10);
-    press(VK_ESCAPE);
+        // The menu's animation, the buttons lighting up under the pointer, the
+        // help page and its scrolling.
+        play(60);
+        for (int y = 60; y < 200; y += 7) ASSERT_TRUE(HeadlessMouseMove(150, y));
+        play(20);
+        press(VK_F1);
+        for (int n = 0; n < 5; ++n) ASSERT_TRUE(HeadlessWheel(-WHEEL_NOTCH, 320, 240));
+        press(VK_DOWN);
+        press(VK_UP);
+        play(10);
+        press(VK_ESCAPE);
 
-    // Level 1: the bots that see the player turn and fire, the far ones
-    // wander; the player drives, turns by mouse and keys and fires back.
-    press(VK_ESCAPE);
-    ASSERT_EQ(world.GameState, PLAYING);
-    ASSERT_TRUE(HeadlessLeftButtonDown(320, 240));
-    play(40);
-    // From here on shots no longer hurt the player; the bots keep firing.
-    press(VK_F3);
-    play(60);
-    ASSERT_TRUE(HeadlessKeyDown(VK_A));
-    for (int n = 0; n < 20; ++n) {
-        HeadlessMoveMouse(n % 2 == 0 ? 7 : -7, 0);
-        play(1);
+        // Level 1: the bots that see the player turn and fire, the far ones
+        // wander; the player drives, turns by mouse and keys and fires back.
+        press(VK_ESCAPE);
+        ASSERT_EQ(world.GameState, PLAYING);
+        ASSERT_TRUE(HeadlessLeftButtonDown(320, 240));
+        play(40);
+        // From here on shots no longer hurt the player; the bots keep firing.
+        press(VK_F3);
+        play(60);
+        ASSERT_TRUE(HeadlessKeyDown(VK_A));
+        for (int n = 0; n < 20; ++n) {
+            HeadlessMoveMouse(n % 2 == 0 ? 7 : -7, 0);
+            play(1);
+        }
+        ASSERT_TRUE(HeadlessKeyUp(VK_A));
+        press(VK_LEFT);
+        press(VK_RIGHT);
+        play(60);
+        ASSERT_TRUE(HeadlessLeftButtonUp(320, 240));
+        ASSERT_EQ(world.GameState, PLAYING) << "the player survived the fight";
+        // Cheating to its end: every bot shrinks away, the player jumps into
+        // the portal.
+        for (int n = 0; n < 20; ++n) {
+            press(VK_F6);
+            play(1);
+        }
+        ASSERT_EQ(world.last_actor, 0);
+        press(VK_F7);
+        ASSERT_TRUE(play_until(LEVEL_DONE, 5));
+        play(10);
+
+        // Level 2, without the cheat: three bots shoot the player down.
+        press(VK_ESCAPE);
+        ASSERT_EQ(world.level, 2);
+        press(VK_F3);
+        ASSERT_EQ(world.cheat_mode, 0);
+        ASSERT_TRUE(play_until(DESTROYED, 1500));
+        play(10);
+        press(VK_ESCAPE);
+
+        // A new game from its opening page, on to level 1, back to the menu;
+        // the quit confirmation opened and closed.
+        click_and_handle(5);
+        ASSERT_EQ(world.GameState, LEVEL_DONE);
+        play(10);
+        press(VK_ESCAPE);
+        ASSERT_EQ(world.GameState, PLAYING);
+        play(30);
+        press(VK_ESCAPE);
+        click_and_handle(2);
+        play(10);
+        click_and_handle(8);
+        play(20);
+
+        const HeapCounts end = heap_counts();
+        EXPECT_EQ(end.allocations, start.allocations);
+        EXPECT_GT(HeadlessShownFrameCount(), 400u);
+        const std::vector<std::string> lines = log_lines();
+        for (const char* line : {"debug, where? level=1, x=320, y=420", "debug, next level=2, x=320, y=240",
+                                 "debug, new level=0, x=320, y=240"}) {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+        }
+
+        key(VK_F12);
+        int32_t code = -1;
+        ASSERT_GT(passes_until_quit(20, &code), 0);
+        GameShutdown();
+        if (recorded) {
+            EXPECT_TRUE(FinishSessionRecording());
+            EXPECT_GT(std::filesystem::file_size("session.replay"), 4000u) << "the session was recorded";
+        }
     }
-    ASSERT_TRUE(HeadlessKeyUp(VK_A));
-    press(VK_LEFT);
-    press(VK_RIGHT);
-    play(60);
-    ASSERT_TRUE(HeadlessLeftButtonUp(320, 240));
-    ASSERT_EQ(world.GameState, PLAYING) << "the player survived the fight";
-    // Cheating to its end: every bot shrinks away, the player jumps into
-    // the portal.
-    for (int n = 0; n < 20; ++n) {
-        press(VK_F6);
-        play(1);
-    }
-    ASSERT_EQ(world.last_actor, 0);
-    press(VK_F7);
-    ASSERT_TRUE(play_until(LEVEL_DONE, 5));
-    play(10);
-
-    // Level 2, without the cheat: three bots shoot the player down.
-    press(VK_ESCAPE);
-    ASSERT_EQ(world.level, 2);
-    press(VK_F3);
-    ASSERT_EQ(world.cheat_mode, 0);
-    ASSERT_TRUE(play_until(DESTROYED, 1500));
-    play(10);
-    press(VK_ESCAPE);
-
-    // A new game from its opening page, on to level 1, back to the menu;
-    // the quit confirmation opened and closed.
-    click_and_handle(5);
-    ASSERT_EQ(world.GameState, LEVEL_DONE);
-    play(10);
-    press(VK_ESCAPE);
-    ASSERT_EQ(world.GameState, PLAYING);
-    play(30);
-    press(VK_ESCAPE);
-    click_and_handle(2);
-    play(10);
-    click_and_handle(8);
-    play(20);
-
-    const HeapCounts end = heap_counts();
-    EXPECT_EQ(end.allocations, start.allocations);
-    EXPECT_GT(HeadlessShownFrameCount(), 400u);
-    const std::vector<std::string> lines = log_lines();
-    for (const char* line : {"debug, where? level=1, x=320, y=420", "debug, next level=2, x=320, y=240",
-                             "debug, new level=0, x=320, y=240"}) {
-        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
-    }
-
-    key(VK_F12);
-    int32_t code = -1;
-    ASSERT_GT(passes_until_quit(20, &code), 0);
-    GameShutdown();
 }
 
 }  // namespace

@@ -317,8 +317,8 @@ TEST_F(ProgramChoices, ALevelFileStartsThatLevelAsASourceOrPacked) {
     GameShutdown();
     const std::vector<std::string> lines = log_lines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-        return l.rfind("cannot load the level broken.txt: line ", 0) == 0;
-    })) << lines.back();
+        return l == "cannot load the level: broken.txt:6: error: expected \"nw\", found an empty line";
+    })) << ::testing::PrintToString(lines);
 
     // A source the game cannot hold is refused before anything is shown.
     forget_run();

@@ -1,49 +1,24 @@
 // The data tool as a level author runs it: files in, files and messages out,
 // and the exit code.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "arena_version.h"
-#include "support/read_lines.h"
 #include "support/temp_dir.h"
+#include "tools/data_tool_run.h"
 #include "tools/level_source.h"
 
 namespace {
-
-void put(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// Runs arena-data with the arguments (already quoted where needed) in the
-// current directory.
-ToolRun tool(const std::string& args) {
-    const std::string command = std::string("'") + ARENA_DATA_TOOL + "' " + args + " >out.txt 2>err.txt";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file("out.txt"), read_file("err.txt")};
-}
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 TEST(ArenaData, PackThenUnpackGivesTheTextBack) {
     TempDir dir;
     const std::string text = "Уровень 1\nЁлки, «пальмы» и № 5 — всё здесь.\n\nконец";
     put("text.txt", text);
-    EXPECT_EQ(tool("pack text.txt text.dat").status, 0);
+    // Not a level: packed as it is when asked.
+    EXPECT_EQ(tool("pack --force text.txt text.dat").status, 0);
     // One byte a character, and a CR added before each LF.
     size_t characters = 0;
     for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
@@ -51,7 +26,7 @@ TEST(ArenaData, PackThenUnpackGivesTheTextBack) {
     EXPECT_EQ(tool("unpack text.dat back.txt").status, 0);
     EXPECT_EQ(read_file("back.txt"), text);
     // Through standard input and output as well.
-    EXPECT_EQ(tool("pack - - <text.txt").status, 0);
+    EXPECT_EQ(tool("pack --force - - <text.txt").status, 0);
     EXPECT_EQ(read_file("out.txt"), read_file("text.dat"));
 }
 
@@ -75,7 +50,7 @@ TEST(ArenaData, CheckLevelNamesTheLineOfTheFirstProblem) {
     EXPECT_EQ(run.err, "broken.txt:29: error: expected \"cw-al\", found \"p-j\"\n");
 
     // The same file packed: the same line.
-    EXPECT_EQ(tool("pack broken.txt broken.dat").status, 0);
+    EXPECT_EQ(tool("pack --force broken.txt broken.dat").status, 0);
     EXPECT_EQ(tool("check-level broken.dat").err, "broken.dat:29: error: expected \"cw-al\", found \"p-j\"\n");
 
     // A found line in Cyrillic comes out readable.
@@ -118,7 +93,7 @@ TEST(ArenaData, CheckLevelTellsPackedFromSource) {
     EXPECT_EQ(tool("check-level --source level5.dat").status, 1);
     const ToolRun missing = tool("check-level nowhere.dat");
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "nowhere.dat: error: cannot read the file\n");
+    EXPECT_EQ(missing.err, "nowhere.dat: error: cannot read the file: No such file or directory\n");
 }
 
 // A PSF 1 font of 8 x 16 glyphs, glyph g all rows g, where glyph 0xC0 is
@@ -185,7 +160,7 @@ TEST(ArenaData, HelpAndUsage) {
     } cases[] = {
         {"--help", 0, "Usage: arena-data COMMAND"},
         {"--version", 0, "arena-data " ARENA_VERSION "\n"},
-        {"pack --help", 0, "Usage: arena-data pack SOURCE PACKED"},
+        {"pack --help", 0, "Usage: arena-data pack [--force] SOURCE PACKED"},
         {"unpack --help", 0, "Usage: arena-data unpack PACKED SOURCE"},
         {"check-level --help", 0, "Usage: arena-data check-level"},
         {"", 2, "no command given"},

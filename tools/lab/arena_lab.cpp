@@ -26,6 +26,7 @@ namespace {
 constexpr int EXIT_DONE = 0;
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_CUT_REPLAY = 3;  // a cut replay file that matches as far as it goes
 
 constexpr int64_t LAST_SHIPPED_LEVEL = 10;
 
@@ -45,12 +46,20 @@ const char* const MAIN_HELP =
 
 const char* const REPLAY_HELP =
     "Usage: arena-lab replay FILE [--gif OUT.gif] [--frames DIR] [--every N]\n"
+    "                        [--data DIR]\n"
     "\n"
     "Runs a replay file (from arena-lab battle --record or arena --record)\n"
     "again through the game's tick, with the recorded inputs and plug-in\n"
     "commands and no plug-in, and compares the world with the checksums in\n"
     "the file. Prints \"replay matches\" or the first tick after which the\n"
     "world differs.\n"
+    "\n"
+    "A file cut short (arena --record writes its file as play goes, so a\n"
+    "crash or a kill of the game leaves one without its closing record) is\n"
+    "run up to its last complete record, pictures included: it prints\n"
+    "\"replay matches up to tick N\" and where the file ends. A file with a\n"
+    "record that cannot be right, or a whole file whose closing hash does\n"
+    "not match, is refused.\n"
     "\n"
     "Options:\n"
     "  --gif OUT.gif  draw the replay, with the game's own frame composition,\n"
@@ -62,7 +71,8 @@ const char* const REPLAY_HELP =
     "                 as for battle)\n"
     "\n"
     "Exit code: 0 when the replay matches, 1 when it differs or the file\n"
-    "cannot be read or pictures cannot be written, 2 for a wrong command line.\n";
+    "cannot be read or pictures cannot be written, 2 for a wrong command line,\n"
+    "3 when a cut file matches up to where it ends.\n";
 
 const char* const BATTLE_HELP =
     "Usage: arena-lab battle [OPTIONS] PLUGIN...\n"
@@ -528,6 +538,23 @@ bool read_whole_file(const std::string& path, std::vector<uint8_t>& bytes) {
     return ok;
 }
 
+// A cut file that matched: how far it goes, and how far its checksums
+// vouch for it when its last ticks have none.
+void print_cut_match(const ReplayOutcome& outcome) {
+    const long long ticks = outcome.ticks;
+    if (ticks == 0) {
+        std::printf("replay holds no tick: the file is cut before its first tick\n");
+        return;
+    }
+    std::printf("replay matches up to tick %lld (%lld ticks", ticks - 1, ticks);
+    if (outcome.last_matching_tick < 0) {
+        std::printf(", no checksum among them");
+    } else if (outcome.last_matching_tick < outcome.ticks - 1) {
+        std::printf(", the last checksum after tick %lld", static_cast<long long>(outcome.last_matching_tick));
+    }
+    std::printf("): the file ends there, where the recording was cut\n");
+}
+
 int run_replay(const std::vector<std::string>& args) {
     ReplayMediaOptions media;
     std::string file;
@@ -585,6 +612,8 @@ int run_replay(const std::vector<std::string>& args) {
             std::printf(" (it last matched after tick %lld)", static_cast<long long>(outcome.last_matching_tick));
         }
         std::printf("\n");
+    } else if (outcome.cut) {
+        print_cut_match(outcome);
     } else {
         std::printf("replay matches (%lld ticks)\n", static_cast<long long>(outcome.ticks));
     }
@@ -592,7 +621,8 @@ int run_replay(const std::vector<std::string>& args) {
         std::fprintf(stderr, "arena-lab: %s\n", error.c_str());
         return EXIT_FAILED;
     }
-    return outcome.verdict == ReplayVerdict::Matches ? EXIT_DONE : EXIT_FAILED;
+    if (outcome.verdict != ReplayVerdict::Matches) return EXIT_FAILED;
+    return outcome.cut ? EXIT_CUT_REPLAY : EXIT_DONE;
 }
 
 }  // namespace
