@@ -2,9 +2,7 @@
 
 #include <cstdio>
 
-#include "flow/data_files.h"
 #include "flow/level_loader.h"
-#include "platform/data_path.h"
 #include "render/cp1251.h"
 #include "sim/geometry.h"
 #include "sim/log_writer.h"
@@ -75,20 +73,6 @@ void log_load_failure(const char* file) {
     if (game_log != nullptr) game_log->Write(load_failure_line);
 }
 
-int32_t load_level_of_file(const char* name) {
-    char path[DATA_PATH_CAPACITY];
-    if (!language_data_path(name, path, sizeof path)) {
-        load_report = LevelReport{};
-        std::snprintf(load_report.message, sizeof load_report.message, "the path is too long");
-        log_load_failure(name);
-        return 1;
-    }
-    const int32_t result = load_level_file(path, world.actors, world.player_index, world.last_actor,
-                                           world.last_wall, world.walls, world.portal, world.level_text, &load_report);
-    if (result != 0) log_load_failure(path);
-    return result;
-}
-
 // The level named at start in place of its file.
 int32_t load_overriding_level() {
     const int32_t result = load_level_image(level_override.bytes, level_override.size, world.actors,
@@ -109,7 +93,9 @@ bool start_level() {
     } else {
         char name[32];
         std::snprintf(name, sizeof name, "level%i.dat", world.level);
-        result = load_level_of_file(name);
+        result = load_level(name, world.actors, world.player_index, world.last_actor, world.last_wall, world.walls,
+                            world.portal, world.level_text, &load_report);
+        if (result != 0) log_load_failure(load_report.file);
     }
     if (result != 0) {
         world.level = 0;

@@ -358,7 +358,10 @@ int32_t load_level_file(const char* path, Actor (&actors)[ACTOR_TABLE_SIZE],
                         int32_t& player_index, int32_t& last_actor, int32_t& last_wall,
                         Rect (&walls)[WALL_TABLE_SIZE], Rect& portal,
                         char (&level_text)[LEVEL_TEXT_CAPACITY], LevelReport* report) {
-    if (report != nullptr) *report = LevelReport{};
+    if (report != nullptr) {
+        *report = LevelReport{};
+        std::snprintf(report->file, sizeof report->file, "%s", path);
+    }
     Reading r{LineReader{}, report};
     if (open_reader(r.reader, path) != 0) {
         fail_at(r, 0, "cannot open the file");
@@ -386,10 +389,17 @@ int32_t load_level_image(const uint8_t* bytes, uint32_t size, Actor (&actors)[AC
 int32_t load_level(const char* file_name, Actor (&actors)[ACTOR_TABLE_SIZE],
                    int32_t& player_index, int32_t& last_actor, int32_t& last_wall,
                    Rect (&walls)[WALL_TABLE_SIZE], Rect& portal,
-                   char (&level_text)[LEVEL_TEXT_CAPACITY]) {
+                   char (&level_text)[LEVEL_TEXT_CAPACITY], LevelReport* report) {
     // A path that does not fit is a file that is not there.
     char path[DATA_PATH_CAPACITY];
-    if (!language_data_path(file_name, path, sizeof path)) return 1;
+    if (!language_data_path(file_name, path, sizeof path)) {
+        if (report != nullptr) {
+            *report = LevelReport{};
+            std::snprintf(report->file, sizeof report->file, "%s", file_name);
+            std::snprintf(report->message, sizeof report->message, "the path is too long");
+        }
+        return 1;
+    }
     return load_level_file(path, actors, player_index, last_actor, last_wall, walls, portal,
-                           level_text, nullptr);
+                           level_text, report);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/data_path.h"
 #include "sim/world.h"
 
 // Codes of classify_keyword.
@@ -59,9 +60,11 @@ struct NumberRemark {
 };
 constexpr int32_t LEVEL_REPORT_REMARKS = 32;
 
-// What load_level_file tells about a file when asked: where it stopped and
-// why, and on which line each part of the level stands.
+// What a load tells about a file when asked: which file, where it stopped
+// and why, and on which line each part of the level stands.
 struct LevelReport {
+    // The path the load opened; empty for a level read from memory.
+    char file[DATA_PATH_CAPACITY] = {};
     // Line (from 1) of the first problem; 0 when the load succeeded or the
     // file could not be opened.
     int32_t line_number = 0;
@@ -81,11 +84,12 @@ struct LevelReport {
 // Reads the level file file_name from the current directory into the tables.
 // Returns 0 when the whole file was read, 1 on any error; the values read
 // before an error stay where they were stored. The file is closed on every
-// exit. Allocates nothing.
+// exit. Allocates nothing. report, when given, learns which file was read
+// and where and why the reading stopped.
 int32_t load_level(const char* file_name, Actor (&actors)[ACTOR_TABLE_SIZE],
                    int32_t& player_index, int32_t& last_actor, int32_t& last_wall,
                    Rect (&walls)[WALL_TABLE_SIZE], Rect& portal,
-                   char (&level_text)[LEVEL_TEXT_CAPACITY]);
+                   char (&level_text)[LEVEL_TEXT_CAPACITY], LevelReport* report = nullptr);
 
 // The same reading from a full path; report, when given, learns where the
 // reading stopped and why. The data tool checks levels through this.
