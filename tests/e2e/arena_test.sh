@@ -123,6 +123,9 @@ language: ru (from the desktop: LANG C)" ] || fail "the start's choices are not 
     [ "$(window_geometry "$window")" = "0 0 640 480" ] || fail "the window does not cover the screen"
 
     # The menu's buttons in their colours; Continue is disabled at first.
+    # The first frame is logged as it is drawn: the X server may show it a
+    # moment later.
+    wait_for_button 100 40 250 60 0x0000
     screenshot "$game_dir/menu.ppm"
     "$ppm565" button "$game_dir/menu.ppm" 100 40 250 60 0x0000 || fail "Continue is not drawn disabled"
     "$ppm565" button "$game_dir/menu.ppm" 100 70 250 90 0x1111 || fail "New game is not drawn"
