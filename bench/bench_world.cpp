@@ -1,5 +1,7 @@
 #include "bench_world.h"
 
+#include <cmath>
+
 #include "sim/geometry.h"
 #include "sim/world.h"
 
@@ -43,4 +45,21 @@ void build_max_load_world() {
         }
     }
     world.walls[100] = Rect{5, 470, 600, 472};
+}
+
+void give_every_actor_a_shot() {
+    for (int32_t i = 0; i <= world.last_actor; ++i) {
+        Actor& a = world.actors[i];
+        const double h = a.heading * world.deg_to_rad;
+        int32_t end_x = trunc_to_i32(a.x + std::sin(h) * 60);
+        int32_t end_y = trunc_to_i32(a.y - std::cos(h) * 60);
+        clip_segment(a.x, a.y, ARENA_RECT, end_x, end_y);
+        a.view_dx = end_x - a.x;
+        a.view_dy = end_y - a.y;
+        a.shot_x = trunc_to_i32(a.x + std::sin(h) * a.range);
+        a.shot_y = trunc_to_i32(a.y - std::cos(h) * a.range);
+        clip_segment(a.x, a.y, ARENA_RECT, a.shot_x, a.shot_y);
+        a.shot_visible = 1;
+    }
+    world.actors[world.player_index].heading = 30;
 }

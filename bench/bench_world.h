@@ -6,3 +6,8 @@
 constexpr int BENCH_PLAYER_SLOT = 55;
 
 void build_max_load_world();
+
+// Every actor of that world shows its heading line and a shot along its
+// heading, cut at the arena edge as the tick cuts them: the most the play
+// screen draws.
+void give_every_actor_a_shot();

@@ -32,25 +32,6 @@ namespace {
 std::vector<uint8_t> frame(FRAME_BYTES);
 std::vector<uint8_t> surface(FRAME_BYTES);
 
-// Every actor of the busiest world shows its heading line and a shot along
-// its heading, cut at the arena edge as the tick cuts them.
-void give_every_actor_a_shot() {
-    for (int32_t i = 0; i <= world.last_actor; ++i) {
-        Actor& a = world.actors[i];
-        const double h = a.heading * world.deg_to_rad;
-        int32_t end_x = trunc_to_i32(a.x + std::sin(h) * 60);
-        int32_t end_y = trunc_to_i32(a.y - std::cos(h) * 60);
-        clip_segment(a.x, a.y, ARENA_RECT, end_x, end_y);
-        a.view_dx = end_x - a.x;
-        a.view_dy = end_y - a.y;
-        a.shot_x = trunc_to_i32(a.x + std::sin(h) * a.range);
-        a.shot_y = trunc_to_i32(a.y - std::cos(h) * a.range);
-        clip_segment(a.x, a.y, ARENA_RECT, a.shot_x, a.shot_y);
-        a.shot_visible = 1;
-    }
-    world.actors[world.player_index].heading = 30;
-}
-
 void scatter_menu_dots() {
     std::srand(12345);
     for (int i = 0; i < 50001; ++i) {
