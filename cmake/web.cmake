@@ -49,6 +49,11 @@ add_subdirectory(platform/web/page)
 arena_side_module(minimal_bot_wasm ${PROJECT_BINARY_DIR}/examples examples/minimal_bot/minimal_bot.c)
 set_target_properties(minimal_bot_wasm PROPERTIES OUTPUT_NAME minimal_bot)
 
+# The pass benchmark for the browser, built only when asked for.
+if(ARENA_BUILD_TESTS)
+  add_subdirectory(bench/web)
+endif()
+
 if(ARENA_BUILD_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tests/web/CMakeLists.txt)
   enable_testing()
   add_subdirectory(tests/web)
