@@ -55,7 +55,7 @@ site=build/web/site
 echo "Files of the site ($site), in bytes:"
 printf "  %-12s %10s %10s\n" "" raw "gzip -9"
 for file in arena.wasm arena.js arena.data rovbot.wasm page.js index.html; do
-    printf "  %-12s %10d %10d\n" "$file" "$(stat -c %s "$site/$file")" "$(gzip -9 -c "$site/$file" | wc -c)"
+    printf "  %-12s %10d %10d\n" "$file" "$(stat -c %s "$site/$file")" "$(gzip -9 -c <"$site/$file" | wc -c)"
 done
 
 echo "The page in headless Chromium:"
