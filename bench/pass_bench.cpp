@@ -9,7 +9,9 @@
 // It prints one line, times in microseconds:
 //   pass_bench: passes=500 median_us=812.4 q1_us=790.2 q3_us=850.9
 // Natively the passes run back to back; in the page the browser calls one
-// pass per display frame, as it calls the game's.
+// pass per display frame, as it calls the game's. Natively showing ends with
+// SDL's present; in the page with putImageData into the canvas, which the
+// browser paints after the pass, outside the time measured.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -102,7 +102,8 @@ await withChromium(folder, {}, async (browser, url) => {
 
   const { ticks, elapsed } = await ticksPerSecond(browser, url);
   const rate = ticks / elapsed;
-  const deviation = (rate - TICKS_PER_SECOND) / TICKS_PER_SECOND * 100;
+  // Rounded first, so that a hair below nothing reads +0.00, not -0.00.
+  const deviation = Number(((rate - TICKS_PER_SECOND) / TICKS_PER_SECOND * 100).toFixed(2)) + 0;
   console.log(`ticks per second in the menu: ${ticks} ticks in ${elapsed.toFixed(3)} s = ${rate.toFixed(3)} ticks/s, ` +
               `${deviation >= 0 ? '+' : ''}${deviation.toFixed(2)} % from ${TICKS_PER_SECOND}`);
 }).catch((error) => {
