@@ -58,7 +58,8 @@
   const ended = document.getElementById('ended');
   const endedText = document.getElementById('ended-text');
 
-  function say(words) { message.textContent = words; }
+  // The game's own lines start with the program's name, as on a terminal.
+  function say(words) { message.textContent = words.replace(/^arena: /, ''); }
 
   // A chosen file's name as the game's file system may hold it.
   function safeName(name, fallback) {
@@ -120,7 +121,8 @@
       arena.state = 'failed';
       return;
     }
-    if (!previous) { arena.state = 'loading'; say(text.loading); }
+    say(previous ? '' : text.loading);
+    if (!previous) arena.state = 'loading';
     const settings = {
       arguments: gameArguments(choice),
       canvas: canvas,
