@@ -153,6 +153,9 @@
           arena.state = 'running';
           ended.hidden = true;
           if (message.textContent === text.loading) say('');
+          // A level that does not load shows a black page; the log says why.
+          const failure = arena.log().split('\n').find((line) => line.startsWith('cannot load the level: '));
+          if (failure) say(failure);
         }
         arena.framesShown = n;
         if (arena.onFrame) arena.onFrame(n);
@@ -213,6 +216,11 @@
     link.href = URL.createObjectURL(new Blob([words], { type: 'text/plain;charset=utf-8' }));
     link.download = 'Log.txt';
   });
+  // The game fits its picture to its box when the window is resized; the
+  // box also changes when the lines above it do.
+  if (window.ResizeObserver) {
+    new ResizeObserver(() => window.dispatchEvent(new Event('resize'))).observe(document.getElementById('screen'));
+  }
   canvas.addEventListener('mousedown', () => canvas.focus());
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
