@@ -164,7 +164,7 @@
         if (number !== starting) return;
         if (!started && previous) {
           // Refused at its start: the game that ran goes on.
-          say((told || text.failed) + ' ' + text.kept);
+          say((told || text.failed) + '\n' + text.kept);
           return;
         }
         game = settings;
