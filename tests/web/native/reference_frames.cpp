@@ -1,0 +1,182 @@
+// The frames the native game draws, for the browser tests to hold the web
+// build's canvas against: the game is started as the program starts it
+// (command line, StartPreparedGame, main-loop passes) on the headless back
+// end, with the shipped data, and the frame the display was given is
+// written raw: 640 x 480 RGB565 pixels, little-endian, row by row.
+//
+//   reference_frames [--lang ru|en] [--data DIR] menu SEED OUT
+//       the menu's very first frame, the millisecond clock reading SEED
+//       when the window is created (the menu's dots are scattered from it)
+//   reference_frames [--lang ru|en] [--data DIR] help OUT
+//       the help page as F1 in the menu shows it
+//   reference_frames [--lang ru|en] [--data DIR] level N OUT
+//       level N's first frame as "arena --level N" shows it, before any tick
+//
+// DIR is the run folder with the shipped data (the build's own by default).
+// No tick runs: the timer is the headless one, driven by hand.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "flow/key_bindings.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "render/language.h"
+#include "shell/devices.h"
+#include "shell/game_main.h"
+#include "shell/globals.h"
+#include "shell/options.h"
+#include "sim/world.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr const char* USAGE =
+    "usage: reference_frames [--lang ru|en] [--data DIR] menu SEED OUT\n"
+    "       reference_frames [--lang ru|en] [--data DIR] help OUT\n"
+    "       reference_frames [--lang ru|en] [--data DIR] level N OUT\n";
+
+int usage_error(const char* why) {
+    std::fprintf(stderr, "reference_frames: %s\n%s", why, USAGE);
+    return 2;
+}
+
+bool whole_number(const char* text, uint32_t* value) {
+    if (text[0] == '\0' || std::strlen(text) > 10) return false;
+    uint64_t n = 0;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        n = n * 10 + static_cast<uint64_t>(*p - '0');
+    }
+    if (n > UINT32_MAX) return false;
+    *value = static_cast<uint32_t>(n);
+    return true;
+}
+
+// The game reads its data from the current directory and writes Log.txt
+// there: it runs in a fresh folder that links the run folder's data.
+bool link_data(const std::filesystem::path& run_dir) {
+    std::error_code error;
+    bool font = false;
+    for (const auto& entry : std::filesystem::directory_iterator(run_dir, error)) {
+        const std::string name = entry.path().filename().string();
+        const bool data = name == "font_1.dat" || name == "g_help.dat" || name == "en" ||
+                          (name.rfind("level", 0) == 0 && entry.path().extension() == ".dat");
+        if (!data) continue;
+        font = font || name == "font_1.dat";
+        std::filesystem::create_symlink(entry.path(), name, error);
+        if (error) return false;
+    }
+    return !error && font;
+}
+
+bool write_frame(const std::string& path) {
+    const uint8_t* shown = HeadlessShownFrame();
+    if (shown == nullptr) return false;
+    const size_t pitch = static_cast<size_t>(HeadlessSurfacePitch());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (int32_t row = 0; row < SCREEN_HEIGHT && out; ++row) {
+        // The surface holds the pixels as the machine stores 16-bit values;
+        // the file is little-endian whatever the machine.
+        const uint8_t* line = shown + row * pitch;
+        std::vector<char> bytes(static_cast<size_t>(SCREEN_WIDTH) * 2);
+        for (int32_t x = 0; x < SCREEN_WIDTH; ++x) {
+            uint16_t pixel = 0;
+            std::memcpy(&pixel, line + x * 2, 2);
+            bytes[static_cast<size_t>(x) * 2] = static_cast<char>(pixel & 0xFF);
+            bytes[static_cast<size_t>(x) * 2 + 1] = static_cast<char>(pixel >> 8);
+        }
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    out.close();
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string language = "ru";
+    std::string data_dir = ARENA_RUN_DIR;
+    std::vector<std::string> words;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if ((word == "--lang" || word == "--data") && i + 1 < argc) {
+            (word == "--lang" ? language : data_dir) = argv[++i];
+        } else if (word.rfind("--", 0) == 0) {
+            return usage_error(("unknown option " + word).c_str());
+        } else {
+            words.push_back(word);
+        }
+    }
+    if (words.empty()) return usage_error("what frame?");
+    const std::string what = words[0];
+    uint32_t number = 0;
+    const size_t expected = what == "help" ? 2 : 3;
+    if ((what != "menu" && what != "help" && what != "level") || words.size() != expected) {
+        return usage_error("a frame is menu SEED, help or level N, then the file to write");
+    }
+    if (what != "help" && !whole_number(words[1].c_str(), &number)) return usage_error("not a whole number");
+    std::error_code error;
+    const std::string out = std::filesystem::absolute(words.back(), error).string();
+    const std::filesystem::path run_dir = std::filesystem::absolute(data_dir, error);
+
+    // The command line the game would be started with.
+    std::vector<std::string> command = {"arena", "--lang", language};
+    if (what == "level") command.insert(command.end(), {"--level", words[1]});
+    std::vector<const char*> arguments;
+    for (const std::string& word : command) arguments.push_back(word.c_str());
+    GameOptions options;
+    char fault[256];
+    if (!parse_options(static_cast<int>(arguments.size()), arguments.data(), options, fault, sizeof fault)) {
+        return usage_error(fault);
+    }
+
+    const TempDir folder;
+    if (folder.path().empty() || !link_data(run_dir)) {
+        std::fprintf(stderr, "reference_frames: no game data (font_1.dat) in %s\n", run_dir.string().c_str());
+        return 1;
+    }
+    // What PrepareGameProgram takes from the options and the settings,
+    // without a settings file: the default keys and mouse.
+    game_language = options.language == LANGUAGE_ENGLISH ? LANGUAGE_ENGLISH : LANGUAGE_RUSSIAN;
+    key_bindings = default_key_bindings();
+    HeadlessReset();
+    HeadlessSetTickCount(what == "menu" ? number : 0);
+    if (!StartPreparedGame(options)) {
+        std::fprintf(stderr, "reference_frames: the game did not start\n");
+        return 1;
+    }
+    if (what == "help") {
+        HeadlessKeyDown(VK_F1);
+        HeadlessKeyUp(VK_F1);
+    }
+    // Every waiting message handled, a frame drawn after each pass.
+    int32_t code = 0;
+    bool quit = MainLoopPass(&code);
+    for (int n = 0; n < 10 && !quit && HeadlessWaitingMessages() > 0; ++n) quit = MainLoopPass(&code);
+    // The screen asked for, or the frame would prove nothing (a level that
+    // failed to load shows a black page).
+    const int32_t wanted = what == "menu"   ? MENU
+                           : what == "help" ? HELP
+                           : number == 0    ? LEVEL_DONE  // a new game opens on its page
+                                            : PLAYING;
+    if (quit || HeadlessShownFrameCount() == 0 || world.GameState != wanted) {
+        std::fprintf(stderr, "reference_frames: the game did not show the %s (state %d, frames %llu)\n",
+                     what.c_str(), static_cast<int>(world.GameState),
+                     static_cast<unsigned long long>(HeadlessShownFrameCount()));
+        if (!quit) GameShutdown();
+        return 1;
+    }
+    const bool written = write_frame(out);
+    GameShutdown();
+    if (!written) {
+        std::fprintf(stderr, "reference_frames: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}
