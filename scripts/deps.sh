@@ -44,6 +44,18 @@ E2E_PACKAGES=(xvfb xdotool x11-apps x11-utils imagemagick valgrind twm)
 # (32-bit, so the i386 architecture) to run them, zip for the archive.
 WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-i686 libz-mingw-w64-dev googletest wine wine32:i386 zip)
 
+# The web build: Debian's Emscripten (it brings Node and binaryen). Its
+# browser tests drive Debian's Chromium and Firefox, from Node with npm
+# packages pinned in tests/web/package-lock.json.
+WEB_PACKAGES=(cmake ninja-build emscripten)
+WEB_TEST_PACKAGES=(chromium firefox-esr)
+
+# ensure_npm: npm comes with some Node packages and is a package of its own
+# in Debian's.
+ensure_npm() {
+    command -v npm >/dev/null 2>&1 || ensure_packages npm
+}
+
 # ensure_i386_architecture: lets apt install 32-bit packages (wine32) when
 # run as root; otherwise prints the line to run and stops the script.
 ensure_i386_architecture() {
