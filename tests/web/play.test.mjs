@@ -11,10 +11,10 @@ import { frameDifference } from './lib/frames.mjs';
 import {
   BROWSER,
   focusCanvas,
+  nativeFrame,
   nextFrame,
   openGame,
   outputFolder,
-  pageReport,
   portalAheadLevel,
   startSession,
   waitForLogLine,
@@ -63,29 +63,44 @@ test(`${BROWSER}: holding Up walks the player of a chosen level through its port
   }
 });
 
-test(`${BROWSER}: during play a click locks the pointer and the mouse turns the player`, async () => {
+// Moves the locked mouse dx counts sideways. The drivers make up the motion
+// of a locked pointer differently: Chromium reports the step from the last
+// position, Firefox the distance from where the pointer was locked (a real
+// Firefox puts the pointer back there after every motion).
+async function moveLockedMouse(page, pointer, dx) {
+  if (page.kind === 'firefox') {
+    await page.mouseMove(pointer.lockX + dx, pointer.y);
+    await page.mouseMove(pointer.lockX, pointer.y);
+  } else {
+    pointer.x += dx;
+    await page.mouseMove(pointer.x, pointer.y);
+  }
+}
+
+test(`${BROWSER}: during play a click locks the pointer and the mouse turns the player as natively`, async () => {
   const page = await openWithLevel();
   try {
     const canvas = await page.box('#canvas');
-    const cx = canvas.x + canvas.width / 2;
-    const cy = canvas.y + canvas.height / 2;
-    await page.mouseMove(cx, cy);
-    await page.click(cx, cy);
+    const pointer = { x: canvas.x + canvas.width / 2, y: canvas.y + canvas.height / 2 };
+    pointer.lockX = pointer.x;
+    await page.mouseMove(pointer.x, pointer.y);
+    await page.click(pointer.x, pointer.y);
     await page.waitFor(() => document.pointerLockElement === document.getElementById('canvas'), undefined, {
       what: 'the pointer to be locked to the canvas',
     });
-    // The click also fired: let the shot go before the view is taken.
-    await waitForTicks(page, (await page.evaluate(() => window.arena.ticks)) + 10);
-    const still = (await nextFrame(page)).pixels;
-    await page.mouseMove(cx + 40, cy, 4);
-    await waitForTicks(page, (await page.evaluate(() => window.arena.ticks)) + 2);
-    const turned = (await nextFrame(page)).pixels;
-    assert.notEqual(frameDifference(turned, still, 'turned', OUT), null, 'the view did not turn with the mouse');
-    // The same motion back turns the player back to the view it had.
-    await page.mouseMove(cx, cy, 4);
-    await waitForTicks(page, (await page.evaluate(() => window.arena.ticks)) + 2);
-    const back = (await nextFrame(page)).pixels;
-    assert.equal(frameDifference(back, still, 'turned-back', OUT), null, await pageReport(page));
+    // The click also fired: the shot has gone some ticks later.
+    const settled = async () => {
+      await waitForTicks(page, (await page.evaluate(() => window.arena.ticks)) + 10);
+      return (await nextFrame(page)).pixels;
+    };
+    const still = await nativeFrame('--lang', 'ru', '--ticks', '1', 'level', levelFile);
+    assert.equal(frameDifference(await settled(), still, 'before-turning', OUT), null);
+    // Forty counts to the right turn the player forty degrees, as natively.
+    await moveLockedMouse(page, pointer, 40);
+    const turned = await nativeFrame('--lang', 'ru', '--ticks', '1', '--mouse', '40', 'level', levelFile);
+    assert.equal(frameDifference(await settled(), turned, 'turned-right-40', OUT), null);
+    await moveLockedMouse(page, pointer, -40);
+    assert.equal(frameDifference(await settled(), still, 'turned-back', OUT), null);
   } finally {
     await session.browser.closePage(page);
   }

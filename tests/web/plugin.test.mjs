@@ -60,7 +60,7 @@ test(`${BROWSER}: the plug-in chosen on the page is the one that plays`, async (
   let page = await openGame(session, { lang: 'ru' });
   try {
     const [first, second] = await viewsOfLevelOne(page);
-    assert.notEqual(frameDifference(second, first, 'rovbot-moves', OUT), null, 'the sample plug-in left the bot still');
+    assert.notEqual(frameDifference(second, first, 'rovbot-moves', OUT, ['later', 'earlier']), null, 'the sample plug-in left the bot still');
   } finally {
     await session.browser.closePage(page);
   }
@@ -71,7 +71,7 @@ test(`${BROWSER}: the plug-in chosen on the page is the one that plays`, async (
     await waitForLogLine(page, /^bot plug-in: \/plugins\/still_bot\.wasm$/);
     await waitForRunning(page);
     const [first, second] = await viewsOfLevelOne(page);
-    assert.equal(frameDifference(second, first, 'still-bot', OUT), null, 'the bot moved under still_bot.wasm');
+    assert.equal(frameDifference(second, first, 'still-bot', OUT, ['later', 'earlier']), null, 'the bot moved under still_bot.wasm');
   } finally {
     await session.browser.closePage(page);
   }

@@ -66,11 +66,11 @@ export function pngOfFrame(frame) {
 
 const hex = (p) => '0x' + p.toString(16).padStart(4, '0');
 
-// Compares a frame from the browser with the native one. Returns null when
-// they are equal; otherwise a message with how many pixels differ and the
-// first few, the two pictures saved in outDir as NAME.web.png and
-// NAME.native.png.
-export function frameDifference(web, native, name, outDir) {
+// Compares a frame from the browser with the native one (or with another
+// frame: labels name the two). Returns null when they are equal; otherwise a
+// message with how many pixels differ and the first few, the two pictures
+// saved in outDir as NAME.web.png and NAME.native.png (NAME.LABEL.png).
+export function frameDifference(web, native, name, outDir, labels = ['web', 'native']) {
   if (web.length !== FRAME_BYTES || native.length !== FRAME_BYTES) {
     return `${name}: frames of ${web.length} and ${native.length} bytes, not ${FRAME_BYTES}`;
   }
@@ -81,12 +81,12 @@ export function frameDifference(web, native, name, outDir) {
     const b = native.readUInt16LE(i * 2);
     if (a === b) continue;
     ++count;
-    if (first.length < 8) first.push(`(${i % WIDTH}, ${Math.floor(i / WIDTH)}) web ${hex(a)} native ${hex(b)}`);
+    if (first.length < 8) first.push(`(${i % WIDTH}, ${Math.floor(i / WIDTH)}) ${labels[0]} ${hex(a)} ${labels[1]} ${hex(b)}`);
   }
   if (count === 0) return null;
   mkdirSync(outDir, { recursive: true });
-  const webFile = path.join(outDir, `${name}.web.png`);
-  const nativeFile = path.join(outDir, `${name}.native.png`);
+  const webFile = path.join(outDir, `${name}.${labels[0]}.png`);
+  const nativeFile = path.join(outDir, `${name}.${labels[1]}.png`);
   writeFileSync(webFile, pngOfFrame(web));
   writeFileSync(nativeFile, pngOfFrame(native));
   return (

@@ -1,19 +1,25 @@
 // The frames the native game draws, for the browser tests to hold the web
 // build's canvas against: the game is started as the program starts it
-// (command line, StartPreparedGame, main-loop passes) on the headless back
-// end, with the shipped data, and the frame the display was given is
-// written raw: 640 x 480 RGB565 pixels, little-endian, row by row.
+// (its command line, settings and start, then main-loop passes) on the
+// headless back end, with the shipped data, and the frame the display was
+// given last is written raw: 640 x 480 RGB565 pixels, little-endian, row by
+// row.
 //
-//   reference_frames [--lang ru|en] [--data DIR] menu SEED OUT
+//   reference_frames [OPTIONS] menu SEED OUT
 //       the menu's very first frame, the millisecond clock reading SEED
 //       when the window is created (the menu's dots are scattered from it)
-//   reference_frames [--lang ru|en] [--data DIR] help OUT
+//   reference_frames [OPTIONS] help OUT
 //       the help page as F1 in the menu shows it
-//   reference_frames [--lang ru|en] [--data DIR] level N OUT
-//       level N's first frame as "arena --level N" shows it, before any tick
-//
-// DIR is the run folder with the shipped data (the build's own by default).
-// No tick runs: the timer is the headless one, driven by hand.
+//   reference_frames [OPTIONS] level N|FILE OUT
+//       the first frame of level N, or of the level file FILE, as
+//       "arena --level N|FILE" shows it
+// OPTIONS:
+//   --lang ru|en   the game's language (ru by default)
+//   --data DIR     the run folder with the shipped data (the build's own)
+//   --mouse DX     after the first frame the mouse moves DX counts
+//                  sideways: the frame shows the player turned by it
+//   --ticks T      then T ticks run before the frame (none by default: the
+//                  timer is the headless one, driven by hand)
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,13 +29,10 @@
 #include <string>
 #include <vector>
 
-#include "flow/key_bindings.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "render/language.h"
 #include "shell/devices.h"
 #include "shell/game_main.h"
-#include "shell/globals.h"
 #include "shell/options.h"
 #include "sim/world.h"
 #include "support/temp_dir.h"
@@ -37,9 +40,10 @@
 namespace {
 
 constexpr const char* USAGE =
-    "usage: reference_frames [--lang ru|en] [--data DIR] menu SEED OUT\n"
-    "       reference_frames [--lang ru|en] [--data DIR] help OUT\n"
-    "       reference_frames [--lang ru|en] [--data DIR] level N OUT\n";
+    "usage: reference_frames [OPTIONS] menu SEED OUT\n"
+    "       reference_frames [OPTIONS] help OUT\n"
+    "       reference_frames [OPTIONS] level N|FILE OUT\n"
+    "options: --lang ru|en, --data DIR, --ticks T, --mouse DX\n";
 
 int usage_error(const char* why) {
     std::fprintf(stderr, "reference_frames: %s\n%s", why, USAGE);
@@ -97,43 +101,70 @@ bool write_frame(const std::string& path) {
     return static_cast<bool>(out);
 }
 
+// One pass of the main loop after another until no message waits; false
+// when the game quit instead.
+bool pass_until_idle() {
+    int32_t code = 0;
+    if (MainLoopPass(&code)) return false;
+    for (int n = 0; n < 100 && HeadlessWaitingMessages() > 0; ++n) {
+        if (MainLoopPass(&code)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string language = "ru";
     std::string data_dir = ARENA_RUN_DIR;
+    uint32_t ticks = 0;
+    int32_t mouse = 0;
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
-        if ((word == "--lang" || word == "--data") && i + 1 < argc) {
-            (word == "--lang" ? language : data_dir) = argv[++i];
+        const bool takes_value = word == "--lang" || word == "--data" || word == "--ticks" || word == "--mouse";
+        if (takes_value && i + 1 < argc) {
+            const std::string value = argv[++i];
+            uint32_t number = 0;
+            const bool negative = word == "--mouse" && value.size() > 1 && value[0] == '-';
+            const bool numeric = whole_number(value.c_str() + (negative ? 1 : 0), &number);
+            if (word == "--lang") {
+                language = value;
+            } else if (word == "--data") {
+                data_dir = value;
+            } else if (!numeric || number > 100000) {
+                return usage_error((word + " takes a whole number up to 100000").c_str());
+            } else if (word == "--ticks") {
+                ticks = number;
+            } else {
+                mouse = negative ? -static_cast<int32_t>(number) : static_cast<int32_t>(number);
+            }
         } else if (word.rfind("--", 0) == 0) {
-            return usage_error(("unknown option " + word).c_str());
+            return usage_error(("unknown option or missing value: " + word).c_str());
         } else {
             words.push_back(word);
         }
     }
     if (words.empty()) return usage_error("what frame?");
     const std::string what = words[0];
-    uint32_t number = 0;
+    uint32_t seed = 0;
     const size_t expected = what == "help" ? 2 : 3;
     if ((what != "menu" && what != "help" && what != "level") || words.size() != expected) {
-        return usage_error("a frame is menu SEED, help or level N, then the file to write");
+        return usage_error("a frame is menu SEED, help or level N|FILE, then the file to write");
     }
-    if (what != "help" && !whole_number(words[1].c_str(), &number)) return usage_error("not a whole number");
+    if (what == "menu" && !whole_number(words[1].c_str(), &seed)) return usage_error("the clock is a whole number");
     std::error_code error;
     const std::string out = std::filesystem::absolute(words.back(), error).string();
     const std::filesystem::path run_dir = std::filesystem::absolute(data_dir, error);
-
-    // The command line the game would be started with.
-    std::vector<std::string> command = {"arena", "--lang", language};
-    if (what == "level") command.insert(command.end(), {"--level", words[1]});
-    std::vector<const char*> arguments;
-    for (const std::string& word : command) arguments.push_back(word.c_str());
-    GameOptions options;
-    char fault[256];
-    if (!parse_options(static_cast<int>(arguments.size()), arguments.data(), options, fault, sizeof fault)) {
-        return usage_error(fault);
+    std::string level;
+    bool new_game = false;
+    if (what == "level") {
+        // A file is named from where the tool was started; the game runs
+        // elsewhere.
+        uint32_t number = 0;
+        const bool numbered = whole_number(words[1].c_str(), &number);
+        new_game = numbered && number == 0;
+        level = numbered ? words[1] : std::filesystem::absolute(words[1], error).string();
     }
 
     const TempDir folder;
@@ -141,12 +172,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "reference_frames: no game data (font_1.dat) in %s\n", run_dir.string().c_str());
         return 1;
     }
-    // What PrepareGameProgram takes from the options and the settings,
-    // without a settings file: the default keys and mouse.
-    game_language = options.language == LANGUAGE_ENGLISH ? LANGUAGE_ENGLISH : LANGUAGE_RUSSIAN;
-    key_bindings = default_key_bindings();
+    // The settings file of a first start, in the game's folder rather than
+    // the user's; the language only from --lang.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);
+    setenv("XDG_CONFIG_HOME", (folder.path() + "/config").c_str(), 1);
+
+    // The command line the game would be started with.
+    std::vector<std::string> command = {"arena", "--lang", language};
+    if (what == "level") command.insert(command.end(), {"--level", level});
+    std::vector<const char*> arguments;
+    for (const std::string& word : command) arguments.push_back(word.c_str());
+    GameOptions options;
+    const int32_t prepared = PrepareGameProgram(static_cast<int>(arguments.size()), arguments.data(), options);
+    if (prepared != PROGRAM_GOES_ON) return prepared == EXIT_BAD_OPTIONS ? 2 : 1;
+
     HeadlessReset();
-    HeadlessSetTickCount(what == "menu" ? number : 0);
+    HeadlessSetTickCount(seed);
     if (!StartPreparedGame(options)) {
         std::fprintf(stderr, "reference_frames: the game did not start\n");
         return 1;
@@ -155,21 +196,28 @@ int main(int argc, char** argv) {
         HeadlessKeyDown(VK_F1);
         HeadlessKeyUp(VK_F1);
     }
-    // Every waiting message handled, a frame drawn after each pass.
-    int32_t code = 0;
-    bool quit = MainLoopPass(&code);
-    for (int n = 0; n < 10 && !quit && HeadlessWaitingMessages() > 0; ++n) quit = MainLoopPass(&code);
+    bool running = pass_until_idle();
+    if (running && mouse != 0) {
+        // The frame drawn with the motion still shows the heading before it
+        // (the turn comes after the drawing); the next one shows the turn.
+        HeadlessMoveMouse(mouse, 0);
+        running = pass_until_idle() && pass_until_idle();
+    }
+    for (uint32_t t = 0; running && t < ticks; ++t) {
+        HeadlessFireTimer();
+        running = pass_until_idle();
+    }
     // The screen asked for, or the frame would prove nothing (a level that
     // failed to load shows a black page).
     const int32_t wanted = what == "menu"   ? MENU
                            : what == "help" ? HELP
-                           : number == 0    ? LEVEL_DONE  // a new game opens on its page
+                           : new_game       ? LEVEL_DONE  // a new game opens on its page
                                             : PLAYING;
-    if (quit || HeadlessShownFrameCount() == 0 || world.GameState != wanted) {
+    if (!running || HeadlessShownFrameCount() == 0 || world.GameState != wanted) {
         std::fprintf(stderr, "reference_frames: the game did not show the %s (state %d, frames %llu)\n",
                      what.c_str(), static_cast<int>(world.GameState),
                      static_cast<unsigned long long>(HeadlessShownFrameCount()));
-        if (!quit) GameShutdown();
+        if (running) GameShutdown();
         return 1;
     }
     const bool written = write_frame(out);

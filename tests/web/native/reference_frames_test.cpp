@@ -92,8 +92,9 @@ TEST_F(ReferenceFrames, MenuDotsFollowTheClock) {
 }
 
 TEST_F(ReferenceFrames, RefusesWhatItCannotShow) {
-    for (const char* words : {"level 11 x.565", "menu x.565", "--lang de help x.565", "help",
-                              "--data /nonexistent help x.565"}) {
+    for (const char* words : {"level 11 x.565", "level nofile.txt x.565", "menu x.565", "--lang de help x.565",
+                              "help", "--data /nonexistent help x.565", "--mouse x level 1 x.565",
+                              "--ticks -1 level 1 x.565"}) {
         SCOPED_TRACE(words);
         EXPECT_NE(run_tool(words), 0);
         EXPECT_TRUE(file_bytes("x.565").empty());
