@@ -48,6 +48,8 @@ async function viewsOfLevelOne(page) {
   await focusCanvas(page);
   await page.press('Escape');
   await waitForLogLine(page, /^debug, where\? level=1, x=70, y=240$/);
+  // The heading lines are drawn once a tick has worked them out.
+  await waitForTicks(page, (await page.evaluate(() => window.arena.ticks)) + 2);
   const first = await nextFrame(page);
   await waitForTicks(page, first.ticks + WATCHED_TICKS);
   const second = await nextFrame(page);
