@@ -7,10 +7,12 @@
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: xvfb_run.sh native_log.sh RUN_DIR" >&2; exit 2; }
 e2e=$(cd "$(dirname "$0")/../../e2e" && pwd)
+# shellcheck source=../../e2e/e2e_lib.sh
 source "$e2e/e2e_lib.sh"
 [ -x "$1/arena" ] || fail "no arena in $1 (build the native game first)"
 # The game runs in a folder of its own: the run folder's path made whole.
 # The data tool and ppm565 are not needed here.
+# shellcheck source=../../e2e/arena_lib.sh
 source "$e2e/arena_lib.sh" "$(cd "$1" && pwd)" "" ""
 cp "$run_dir"/level*.dat "$game_dir/"
 
