@@ -8,6 +8,7 @@
 
 #include "platform/message_queue.h"
 #include "platform/platform.h"
+#include "platform/whole_scale.h"
 
 // A window handle points at this.
 struct PlatformWindow {
@@ -55,11 +56,6 @@ void ToggleFullscreen();
 // Out of full screen: a framed window at the largest whole scale up to
 // wanted_scale that fits the desktop.
 void MakeWindowed(int32_t wanted_scale);
-
-// The largest whole scale at which the frame fits into the given room (at
-// least 1).
-int32_t WholeScaleToFit(int32_t room_width, int32_t room_height, int32_t frame_width,
-                        int32_t frame_height);
 
 // Gives SDL back once the window is destroyed and the display released.
 void ShutDownVideoWhenUnused();

@@ -99,13 +99,6 @@ intptr_t PlatformDefaultProcedure(WindowHandle window, uint32_t message, uintptr
     return 0;
 }
 
-int32_t WholeScaleToFit(int32_t room_width, int32_t room_height, int32_t frame_width,
-                        int32_t frame_height) {
-    if (frame_width <= 0 || frame_height <= 0) return 1;
-    const int32_t scale = SDL_min(room_width / frame_width, room_height / frame_height);
-    return SDL_max(scale, 1);
-}
-
 void MakeWindowed(int32_t wanted_scale) {
     PlatformWindow& window = sdl_backend.window;
     if (!window.alive) return;

@@ -8,6 +8,7 @@
 
 #include "platform/message_queue.h"
 #include "platform/platform.h"
+#include "platform/whole_scale.h"
 
 // The canvas the game draws into, as html5.h names elements.
 constexpr const char* CANVAS_TARGET = "#canvas";
@@ -45,11 +46,6 @@ struct WebBackend {
 };
 
 extern WebBackend web_backend;
-
-// The largest whole scale at which the frame fits into the given room (at
-// least 1).
-int32_t WholeScaleToFit(int32_t room_width, int32_t room_height, int32_t frame_width,
-                        int32_t frame_height);
 
 // Sizes the canvas on the page: the frame at the largest whole scale that
 // fits the room its box gives, centred, black bars around it.

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "bot/bot_contract.h"
 #include "platform/platform.h"
 
 namespace {
@@ -36,7 +35,7 @@ EM_JS(void, plugin_fault, (const char* path, char* fault, int capacity, int larg
         var module = new WebAssembly.Module(bytes);
         var sections = WebAssembly.Module.customSections;
         if (sections(module, "dylink.0").length == 0 && sections(module, "dylink").length == 0) {
-            return "it is a WebAssembly program, not a plug-in (a plug-in is built with -sSIDE_MODULE=1)";
+            return "it is a WebAssembly module but not a plug-in (a plug-in is a side module, built with -sSIDE_MODULE=1)";
         }
         var exports = WebAssembly.Module.exports(module);
         if (!exports.some(function(e) { return e.name == "bot_move" && e.kind == "function"; })) {
@@ -88,25 +87,17 @@ PluginEntry bind(const char* path, char* fault, size_t capacity) {
     return reinterpret_cast<PluginEntry>(function);
 }
 
-using BotMove = int32_t (*)(int32_t, int32_t, int32_t, uint32_t, int32_t, const BotWall*, int32_t*, uint8_t*);
-
-BotMove sample_bot_move = nullptr;
+PluginEntry sample_bot_move = nullptr;
 
 }  // namespace
 
-// The game calls the plug-in it goes with by this name; in the browser that
-// is the sample module bound at start.
-extern "C" int32_t bot_move(int32_t x, int32_t y, int32_t heading, uint32_t size, int32_t last_wall,
-                            const BotWall* walls, int32_t* command, uint8_t* memory) {
-    if (sample_bot_move == nullptr) return 1;
-    return sample_bot_move(x, y, heading, size, last_wall, walls, command, memory);
-}
+PluginEntry WebSamplePluginEntry() { return sample_bot_move; }
 
 bool PlatformBotPluginBound(char* file, size_t capacity) {
     set_text(file, capacity, SAMPLE_PLUGIN);
     char fault[512];
     if (sample_bot_move == nullptr) {
-        sample_bot_move = reinterpret_cast<BotMove>(bind(SAMPLE_PLUGIN, fault, sizeof fault));
+        sample_bot_move = bind(SAMPLE_PLUGIN, fault, sizeof fault);
         if (sample_bot_move == nullptr) std::fprintf(stderr, "%s: %s\n", SAMPLE_PLUGIN, fault);
     }
     return sample_bot_move != nullptr;

@@ -27,3 +27,7 @@ void KillEveryTimer();
 
 // Timer calls made so far, for the page's figures.
 uint32_t TicksRun();
+
+// The sample plug-in's bot_move once PlatformBotPluginBound has bound it,
+// else null.
+PluginEntry WebSamplePluginEntry();

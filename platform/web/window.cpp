@@ -58,12 +58,3 @@ intptr_t PlatformDefaultProcedure(WindowHandle window, uint32_t message, uintptr
     if (message == WM_CLOSE && window == &web_backend.window) destroy_window();
     return 0;
 }
-
-int32_t WholeScaleToFit(int32_t room_width, int32_t room_height, int32_t frame_width,
-                        int32_t frame_height) {
-    if (frame_width <= 0 || frame_height <= 0) return 1;
-    const int32_t across = room_width / frame_width;
-    const int32_t down = room_height / frame_height;
-    const int32_t scale = across < down ? across : down;
-    return scale > 1 ? scale : 1;
-}

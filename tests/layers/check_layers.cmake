@@ -10,7 +10,7 @@ endif()
 set(LAYERS platform bot sim render flow shell)
 # Headers that tie code to one system; the platform layer stands between
 # them and the game.
-set(SYSTEM_HEADERS "SDL[^>]*|windows\\.h|unistd\\.h|fcntl\\.h|sys/[^>]*|pthread\\.h|dlfcn\\.h|dirent\\.h")
+set(SYSTEM_HEADERS "SDL[^>]*|emscripten[^>]*|windows\\.h|unistd\\.h|fcntl\\.h|sys/[^>]*|pthread\\.h|dlfcn\\.h|dirent\\.h")
 
 set(wrong "")
 set(checked 0)

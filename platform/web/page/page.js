@@ -58,7 +58,8 @@
   const ended = document.getElementById('ended');
   const endedText = document.getElementById('ended-text');
 
-  function say(words) { message.textContent = words; }
+  // The game's own lines start with the program's name, as on a terminal.
+  function say(words) { message.textContent = words.replace(/^arena: /, ''); }
 
   // A chosen file's name as the game's file system may hold it.
   function safeName(name, fallback) {
@@ -120,7 +121,8 @@
       arena.state = 'failed';
       return;
     }
-    if (!previous) { arena.state = 'loading'; say(text.loading); }
+    say(previous ? '' : text.loading);
+    if (!previous) arena.state = 'loading';
     const settings = {
       arguments: gameArguments(choice),
       canvas: canvas,
@@ -151,6 +153,9 @@
           arena.state = 'running';
           ended.hidden = true;
           if (message.textContent === text.loading) say('');
+          // A level that does not load shows a black page; the log says why.
+          const failure = arena.log().split('\n').find((line) => line.startsWith('cannot load the level: '));
+          if (failure) say(failure);
         }
         arena.framesShown = n;
         if (arena.onFrame) arena.onFrame(n);
@@ -159,7 +164,7 @@
         if (number !== starting) return;
         if (!started && previous) {
           // Refused at its start: the game that ran goes on.
-          say((told || text.failed) + ' ' + text.kept);
+          say((told || text.failed) + '\n' + text.kept);
           return;
         }
         game = settings;
@@ -211,6 +216,11 @@
     link.href = URL.createObjectURL(new Blob([words], { type: 'text/plain;charset=utf-8' }));
     link.download = 'Log.txt';
   });
+  // The game fits its picture to its box when the window is resized; the
+  // box also changes when the lines above it do.
+  if (window.ResizeObserver) {
+    new ResizeObserver(() => window.dispatchEvent(new Event('resize'))).observe(document.getElementById('screen'));
+  }
   canvas.addEventListener('mousedown', () => canvas.focus());
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
