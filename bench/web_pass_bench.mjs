@@ -33,7 +33,8 @@ const line = await withChromium(folder, { isolated: true }, async (browser, url)
     page.on('pageerror', (error) => reject(error));
     setTimeout(() => reject(new Error(`no result within ${timeoutMs} ms`)), timeoutMs).unref();
   });
-  await page.goto(`${url}?passes=${passes}`);
+  const answer = await page.goto(`${url}?passes=${passes}`);
+  if (!answer.ok()) throw new Error(`${path.join(folder, 'index.html')}: ${answer.status()} (is the bench built?)`);
   if (!(await page.evaluate(() => crossOriginIsolated))) {
     throw new Error('the page is not cross-origin isolated: its clock would count in 100 us steps');
   }
