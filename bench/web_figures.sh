@@ -3,9 +3,9 @@
 # first frame and its ticks per second in headless Chromium, and one
 # main-loop pass at the heaviest load in the page against the native
 # build's. Builds what it needs first: the site and the web bench
-# (build/web), the native bench (build/release) and the browser driver
-# (playwright-core, into build/web/bench-node; it drives the installed
-# Chromium and never downloads a browser).
+# (build/web), the native bench (build/release) and the browser tests'
+# drivers (tests/web/install.sh; they drive the installed Chromium and never
+# download a browser).
 #   bench/web_figures.sh [PASSES]   (500 unless given)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,15 +41,7 @@ quietly cmake --build --preset web -j "$jobs" --target pass_bench
 quietly cmake --preset release
 quietly cmake --build --preset release -j "$jobs" --target pass_bench
 
-driver=build/web/bench-node
-wanted=$(node -p 'require("./bench/web/package-lock.json").packages["node_modules/playwright-core"].version')
-installed=$(node -p "try { require('./$driver/node_modules/playwright-core/package.json').version } catch { '' }")
-if [ "$wanted" != "$installed" ]; then
-    mkdir -p "$driver"
-    cp bench/web/package.json bench/web/package-lock.json "$driver/"
-    (cd "$driver" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 quietly npm ci --no-audit --no-fund)
-fi
-export ARENA_BENCH_NODE_MODULES=$PWD/$driver/node_modules
+quietly tests/web/install.sh
 
 site=build/web/site
 echo "Files of the site ($site), in bytes:"

@@ -45,7 +45,7 @@ export function fileOfRequest(root, requestPath) {
   return file;
 }
 
-async function answer(root, request, response) {
+async function answer(root, request, response, headers) {
   if (request.method !== 'GET' && request.method !== 'HEAD') {
     response.writeHead(405, { Allow: 'GET, HEAD' });
     response.end();
@@ -70,6 +70,7 @@ async function answer(root, request, response) {
     'Content-Length': stat.size,
     // Every run of the tests sees the site as it was just built.
     'Cache-Control': 'no-store',
+    ...headers,
   });
   if (request.method === 'HEAD') {
     response.end();
@@ -80,14 +81,15 @@ async function answer(root, request, response) {
   stream.pipe(response);
 }
 
-// Serves folder on 127.0.0.1 at port (0: a free one the system picks).
-// Resolves to { url, port, close() } once it listens.
-export async function serveFolder(folder, port = 0) {
+// Serves folder on 127.0.0.1 at port (0: a free one the system picks),
+// each file with the extra headers given. Resolves to { url, port, close() }
+// once it listens.
+export async function serveFolder(folder, port = 0, headers = {}) {
   const root = path.resolve(folder);
   const stat = await fs.stat(root).catch(() => null);
   if (stat === null || !stat.isDirectory()) throw new Error(`serve: ${folder} is not a folder`);
   const server = createServer((request, response) => {
-    answer(root, request, response).catch(() => {
+    answer(root, request, response, headers).catch(() => {
       if (!response.headersSent) response.writeHead(500);
       response.end();
     });

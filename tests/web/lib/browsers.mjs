@@ -149,12 +149,14 @@ class Browser {
   }
 }
 
+// The installed Chromium, headless, as playwright drives it (the benchmarks
+// use it so too). playwright gives the browser a fresh profile of its own.
+export function launchChromium() {
+  return chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_FLAGS, headless: true });
+}
+
 export async function launch(kind) {
-  if (kind === 'chromium') {
-    // playwright gives the browser a fresh profile of its own.
-    const browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_FLAGS, headless: true });
-    return new Browser(kind, browser);
-  }
+  if (kind === 'chromium') return new Browser(kind, await launchChromium());
   if (kind === 'firefox') {
     const browser = await puppeteer.launch({
       browser: 'firefox',
