@@ -1,13 +1,29 @@
 // The message box and the plug-in's check.
 #include "platform/win32/backend.h"
 
+namespace {
+
+constexpr int MESSAGE_BOX_ATTEMPTS = 10;
+constexpr DWORD MESSAGE_BOX_RETRY_MS = 300;
+
+}  // namespace
+
 void PlatformMessageBox(const char* text, const char* caption) {
     // The box needs a pointer to be answered.
     const bool was_hidden = win32_backend.pointer_hidden;
     if (was_hidden) PlatformCapturePointer(false);
     const PlatformWindow& window = win32_backend.window;
-    MessageBoxA(window.alive ? window.hwnd : nullptr, text != nullptr ? text : "",
-                caption != nullptr ? caption : "", MB_OK);
+    // A box that could not be made returns 0 at once, never seen. That
+    // happens while the desktop is still starting for the program's first
+    // window (seen under Wine on a busy machine): the box is tried again
+    // for a few seconds before the program goes on without it.
+    for (int attempt = 0; attempt < MESSAGE_BOX_ATTEMPTS; ++attempt) {
+        if (attempt > 0) Sleep(MESSAGE_BOX_RETRY_MS);
+        if (MessageBoxA(window.alive ? window.hwnd : nullptr, text != nullptr ? text : "",
+                        caption != nullptr ? caption : "", MB_OK) != 0) {
+            break;
+        }
+    }
     if (was_hidden) PlatformCapturePointer(true);
 }
 
