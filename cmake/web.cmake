@@ -35,6 +35,23 @@ function(arena_side_module name folder)
   target_link_options(${name} PRIVATE -sSIDE_MODULE=1 -O2)
 endfunction()
 
+# A program linked as the game is: the game's layers on the web back end, a
+# main module that binds plug-ins and offers them the functions above, its
+# memory fixed (the canvas's picture of the frame is a view into it), the
+# game's data preloaded. EXPORTS: its own entries for the page besides main.
+function(arena_web_program target)
+  cmake_parse_arguments(ARG "" "" "EXPORTS" ${ARGN})
+  target_link_libraries(${target} PRIVATE ${ARENA_GAME_LIBS} arena_bot_forward arena_platform_web)
+  list(TRANSFORM ARENA_WEB_PLUGIN_IMPORTS PREPEND "_" OUTPUT_VARIABLE plugin_imports)
+  string(JOIN "," exported _main ${ARG_EXPORTS} ${plugin_imports})
+  target_link_options(${target} PRIVATE
+    -O2 -sMAIN_MODULE=2 -sENVIRONMENT=web -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH=0
+    "-sEXPORTED_FUNCTIONS=${exported}"
+    "--preload-file=${PROJECT_BINARY_DIR}/run@/")
+  set_target_properties(${target} PROPERTIES LINK_DEPENDS "${ARENA_DATA_FILES};${ARENA_DATA_FILES_EN}")
+  add_dependencies(${target} arena_data)
+endfunction()
+
 add_subdirectory(platform)
 add_subdirectory(sim)
 add_subdirectory(render)
@@ -49,12 +66,10 @@ add_subdirectory(platform/web/page)
 arena_side_module(minimal_bot_wasm ${PROJECT_BINARY_DIR}/examples examples/minimal_bot/minimal_bot.c)
 set_target_properties(minimal_bot_wasm PROPERTIES OUTPUT_NAME minimal_bot)
 
-# The pass benchmark for the browser, built only when asked for.
+# The browser tests, and the pass benchmark for the browser (built only
+# when asked for).
 if(ARENA_BUILD_TESTS)
-  add_subdirectory(bench/web)
-endif()
-
-if(ARENA_BUILD_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tests/web/CMakeLists.txt)
   enable_testing()
   add_subdirectory(tests/web)
+  add_subdirectory(bench/web)
 endif()

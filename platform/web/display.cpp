@@ -67,7 +67,8 @@ void FitCanvasToPage() {
     int room_height = 0;
     canvas_room(&room_width, &room_height);
     const int32_t scale = WholeScaleToFit(room_width, room_height, web_backend.frame_width, web_backend.frame_height);
-    emscripten_set_canvas_element_size(CANVAS_TARGET, web_backend.frame_width, web_backend.frame_height);
+    // Only the size on the page: the canvas's own pixels are the frame's,
+    // set as a frame is put there (setting them clears the picture).
     emscripten_set_element_css_size(CANVAS_TARGET, web_backend.frame_width * scale,
                                     web_backend.frame_height * scale);
 }

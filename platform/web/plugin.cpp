@@ -104,7 +104,6 @@ bool PlatformBotPluginBound(char* file, size_t capacity) {
 }
 
 bool PlatformLoadBotPlugin(const char* path, PluginEntry* entry, char* file, char* fault, size_t capacity) {
-    *entry = nullptr;
     set_text(file, capacity, "");
     set_text(fault, capacity, "");
     *entry = bind(path, fault, capacity);
