@@ -2,7 +2,8 @@
 # Runs a command with DISPLAY set to a fresh Xvfb server of its own, then
 # stops the server.
 #   xvfb_run.sh [-s WIDTHxHEIGHT] COMMAND [ARG...]
-# The screen is 640 x 480 unless -s says otherwise (24-bit colour, no TCP).
+# The screen is 640 x 480 unless -s says otherwise (24-bit colour, no TCP,
+# no reset when the last client leaves).
 # The server picks a free display number itself and reports it once it is
 # ready, so several runs can go side by side.
 set -uo pipefail
@@ -33,7 +34,10 @@ stop_server() {
 trap stop_server EXIT
 trap 'exit 143' TERM INT
 
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# -noreset: by default the server resets itself whenever its last client
+# leaves, and refuses connections while it does; a test that kills the game
+# and then sends a key would then find no display now and then.
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break
